@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Spurlupe need.
+# Only what is missing is installed, so a prepared machine skips apt entirely.
+set -euo pipefail
+
+PAKETE=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libavformat-dev libavcodec-dev libavutil-dev ffmpeg
+  libgtest-dev libgmock-dev
+  libsimpleini-dev
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+)
+
+fehlend=()
+for paket in "${PAKETE[@]}"; do
+  dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$paket")
+done
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+
+als_root=()
+[ "$(id -u)" -eq 0 ] || als_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${als_root[@]}" apt-get update
+"${als_root[@]}" apt-get install -y --no-install-recommends "${fehlend[@]}"

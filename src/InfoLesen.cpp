@@ -1,0 +1,127 @@
+#include "InfoLesen.h"
+
+#include "MediaInfoDll_0401.h"
+#include "MediaInfoDll_0500.h"
+#include "plattform/Programmpfad.h"
+#include "plattform/Schutz.h"
+#include "plattform/Systemversion.h"
+#include "ui_InfoLesen.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+
+std::uint8_t DllVersion = 0;
+std::string ProgPfad;
+std::string DateiName;
+
+namespace {
+
+const QColor Schwarz(0, 0, 0);
+const QColor Rot(255, 0, 0);
+
+void SetzeText(QLabel* label, const char* text) {
+    label->setText(QString::fromUtf8(text));
+    // Labels are as wide as their captions, as the stored layout's were as wide as their names.
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+} // namespace
+
+bool IstWinNT5() {
+    const auto system = Plattform::FrageSystemversion();
+    return system.familie == Plattform::Systemfamilie::Modern && system.hauptversion >= 5;
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(337, 162);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    ProgPfad = Plattform::OrdnerVon(Plattform::EigenerPfad());
+    setWindowTitle(QStringLiteral("Spurlupe"));
+    // The stored settings take this place once the settings file exists.
+    move(100, 100);
+    DllVersion = DllVersionPruefen();
+    BeschrifteLabels();
+    ui->PageMain->setCurrentWidget(ui->TabGeneral);
+    for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
+        ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+}
+
+std::uint8_t TForm1::DllVersionPruefen() {
+    std::uint8_t ergebnis = 0;
+    std::string versionstext;
+    // A library that faults while telling its version is treated as not having told it.
+    if (MediaInfoDll_0401::LadeDll0401()) {
+        try {
+            versionstext = MediaInfoDll_0401::Info_Version();
+        } catch (const Plattform::BibliotheksFehler&) {
+        }
+    }
+    if (MediaInfoDll_0500::LadeDll0500()) {
+        try {
+            versionstext = MediaInfoDll_0500::Option_Info_Version();
+        } catch (const Plattform::BibliotheksFehler&) {
+        }
+    }
+
+    if (versionstext.empty()) {
+        ZeigeStatus("Keine MediaInfo.Dll gefunden.", true);
+        return ergebnis;
+    }
+    bool fehler = false;
+    const auto enthaelt = [&](const char* nummer) {
+        return versionstext.find(nummer) != std::string::npos;
+    };
+    if (enthaelt("0.4.0.0")) {
+        ergebnis = 4;
+    } else if (enthaelt("0.4.0.1")) {
+        ergebnis = 4;
+    } else if (enthaelt("0.5.0.0") || enthaelt("0.6.0.0")) {
+        if (IstWinNT5()) {
+            ergebnis = 5;
+        } else {
+            versionstext = "Nicht Unterstützt: " + versionstext;
+            fehler = true;
+        }
+    } else if (enthaelt("0.5.0.1")) {
+        versionstext = "Nicht Unterstützt: " + versionstext;
+        fehler = true;
+    }
+    ZeigeStatus(versionstext, fehler);
+    return ergebnis;
+}
+
+void TForm1::ZeigeStatus(const std::string& text, bool fehler) {
+    QPalette farben = ui->Label1->palette();
+    farben.setColor(QPalette::WindowText, fehler ? Rot : Schwarz);
+    ui->Label1->setPalette(farben);
+    ui->Label1->setText(QString::fromStdString(text));
+}
+
+void TForm1::BeschrifteLabels() {
+    SetzeText(ui->LabelG5, "Format");
+    SetzeText(ui->LabelG1, "Dateigröße");
+    SetzeText(ui->LabelG3, "Spieldauer");
+    SetzeText(ui->LabelG2, "Bitrate");
+    SetzeText(ui->LabelG4, "Tonspuren");
+    SetzeText(ui->LabelV1, "Codec");
+    SetzeText(ui->LabelV4, "Bitrate");
+    SetzeText(ui->LabelV2, "Bildgröße");
+    SetzeText(ui->LabelV7, "Bilder/s");
+    SetzeText(ui->LabelV5, "AspectRatio");
+    for (QLabel* codec : {ui->LabelA11, ui->LabelA21, ui->LabelA31, ui->LabelA41})
+        SetzeText(codec, "Codec");
+    for (QLabel* bitrate : {ui->LabelA12, ui->LabelA22, ui->LabelA32, ui->LabelA42})
+        SetzeText(bitrate, "Bitrate");
+    for (QLabel* eigenschaften : {ui->LabelA13, ui->LabelA23, ui->LabelA33, ui->LabelA43})
+        SetzeText(eigenschaften, "Eigensch.");
+}

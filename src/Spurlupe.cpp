@@ -1,0 +1,12 @@
+#include "InfoLesen.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication anwendung(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Spurlupe"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));
+    TForm1 Form1;
+    Form1.show();
+    return anwendung.exec();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What every fake MediaInfo.so exports besides its table names: tests set its answers and
+// read back every call it received, in order.
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum FakeVerhalten {
+    FakeText = 0,    // answer the given text (a handle for an open function)
+    FakeNull = 1,    // answer null
+    FakeWurf = 2,    // throw a C++ exception out of the call
+    FakeAbsturz = 3, // fault: write through a null pointer
+};
+
+// Forgets every answer and the log; handles count from 1 again.
+void Fake_Zuruecksetzen(void);
+
+// How the export `name` behaves from now on (version queries, open, close, ...). Texts are
+// UTF-8; the wide functions answer them as UTF-16.
+void Fake_Funktion(const char* name, int verhalten, const char* text);
+
+// The answer of every get for (art, nummer, parameter) on a handle opened for a file named
+// `datei` (the name without its folder), or on any handle when `datei` is empty. An answer
+// for the exact file wins; a query without answer gets the empty text.
+void Fake_Abfrage(const char* datei, int art, int nummer, const char* parameter, int verhalten,
+                  const char* text);
+
+// Every call received since the last reset, one line each: the export's name, then its
+// arguments separated by single spaces (texts as UTF-8, handles as numbers).
+const char* Fake_Protokoll(void);
+
+#ifdef __cplusplus
+}
+#endif
