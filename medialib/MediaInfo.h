@@ -1,0 +1,258 @@
+/*
+ * MediaInfo.so - the technical properties of one media file, read with FFmpeg's libavformat.
+ *
+ * The library comes in two builds from the same sources:
+ *
+ *   full build (MediaInfo.so)               exports the 0.4 table and the 0.5 table. The names
+ *                                           both tables share take and give UTF-16 texts
+ *                                           (char16_t), except MediaInfo_Info_Version.
+ *   0.4-only build (medialib_0401/...)      exports only the 0.4 table, all texts UTF-8.
+ *                                           Define MEDIAINFO_ONLY_0_4 before including this
+ *                                           header to get its declarations.
+ *
+ * Handles. MediaInfo_Open / MediaInfoA_Open analyse a file and return a handle (void*) that the
+ * other functions take. A handle stays valid until it is passed to the matching Close. Every
+ * function accepts any pointer as a handle: a null, unknown or already closed handle is detected
+ * and gets the empty text "" (or 0 where the result is a number); nothing is ever dereferenced.
+ * One handle must not be used by two threads at the same time; different handles may.
+ *
+ * Texts. Every text a function returns is owned by the library and zero-terminated; the caller
+ * never frees it. A text returned for a handle stays valid until the next call that takes the
+ * same handle (or until the handle is closed). A text returned by a function that takes no
+ * handle stays valid until the next call of that same function. Results are never null.
+ *
+ * Stream kinds: 0 = general (the file as a whole, always stream number 0), 1 = video,
+ * 2 = audio. Stream numbers count from 0 within their kind, in the order of the file.
+ *
+ * Parameters answered (names are case-sensitive):
+ *   kind 0: Format, Format_String, FileSize_String4, OveralBitrate_String, PlayTime_String1,
+ *           VideoCount, AudioCount
+ *   kind 1: Codec, Codec_String, Width, Height, Bitrate, BitRate_String, BitRate_Mode,
+ *           AspectRatio, AspectRatio_String, FrameRate
+ *   kind 2: Codec, Codec_String, Bitrate, BitRate_String, SamplingRate_String, Channels,
+ *           ChannelMode
+ * Their meaning and the form of their values are listed under MediaInfo_Get below.
+ *
+ * Nothing the library does prints anything; FFmpeg's own logging is silenced when the library
+ * is loaded.
+ */
+#ifndef MEDIAINFO_H
+#define MEDIAINFO_H
+
+#if defined(MEDIAINFO_BUILDING_LIBRARY)
+#define MEDIAINFO_API __attribute__((visibility("default")))
+#else
+#define MEDIAINFO_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <uchar.h>
+#endif
+
+/* ---- Functions of both builds, UTF-8 ----------------------------------------------------- */
+
+/*
+ * Returns the names MediaInfo_Get answers, one per line, grouped by stream kind: a line
+ * "General", "Video" or "Audio" starts the group of kind 0, 1 or 2, and the lines after it are
+ * that kind's parameter names in the order of their index for MediaInfo_GetI (0, 1, ...).
+ * The text is constant for the life of the library.
+ */
+MEDIAINFO_API const char* MediaInfo_Info_Parameters(void);
+
+/*
+ * Returns the codecs this library can name: one line per decoder of the libavcodec in use,
+ * "name<TAB>long name". The text is constant for the life of the library.
+ */
+MEDIAINFO_API const char* MediaInfo_Info_Codecs(void);
+
+/*
+ * Returns a short plain-text account of what the library supports: the containers (all that
+ * libavformat reads), the stream kinds, the play-time script and the two text generations.
+ * The text is constant for the life of the library.
+ */
+MEDIAINFO_API const char* MediaInfo_Info_Capacities(void);
+
+/*
+ * Returns the version of the 0.4 generation, "MediaInfoLib - v0.4.0.1 - libavformat X.Y.Z",
+ * naming the libavformat the library runs with. UTF-8 in both builds. Constant.
+ */
+MEDIAINFO_API const char* MediaInfo_Info_Version(void);
+
+/*
+ * Complete setting, shared by all handles: when it is 1, MediaInfo_Inform lists every
+ * parameter, empty ones included; when it is 0 (the default) only those that have a value.
+ * MediaInfo_Complete_Set takes 0 or 1; any other value counts as 1.
+ * MediaInfo_Complete_Get returns the setting in force (0 or 1).
+ */
+MEDIAINFO_API int MediaInfo_Complete_Get(void);
+MEDIAINFO_API void MediaInfo_Complete_Set(int complete);
+
+/*
+ * Chooses the layout of MediaInfo_Inform, shared by all handles: "Text" (the default; also
+ * chosen by "" ) gives one "Name : value" line per parameter under a title per stream; "CSV"
+ * gives one "kind;number;name;value" line per parameter. Case does not matter.
+ * Returns the name of the layout now in force ("Text" or "CSV"); an unknown or null format
+ * leaves the setting unchanged and returns "". The returned text is constant.
+ */
+MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format);
+
+#if defined(MEDIAINFO_ONLY_0_4)
+
+/* ---- 0.4-only build: the handle functions, UTF-8 ---------------------------------------- */
+
+/*
+ * Analyses the file at path (UTF-8) and returns a new handle for it.
+ *
+ * Only regular files are read: directories, FIFOs, sockets and devices are refused without
+ * being read (nothing blocks), as are missing and unreadable files. A direct open reads the
+ * headers and a bounded amount of data at the start and end of the file, so its time does not
+ * grow with the file's size.
+ *
+ * A file of at most a few KiB whose whole content is the single line DirectShowSource("PATH")
+ * ended by LF or CR LF is a play-time script: the handle then describes the file PATH (relative
+ * paths are taken from the script's folder) as a direct open would, except that
+ * PlayTime_String1 is measured from the timestamps of every packet of PATH, reading the whole
+ * file without decoding it. The script itself is never run.
+ *
+ * Returns null only for a null path. Any other path, even one that names no media, gets a
+ * handle whose answers tell what could be learnt; see MediaInfo_Count_Get and MediaInfo_Get.
+ * Close the handle with MediaInfo_Close.
+ */
+MEDIAINFO_API void* MediaInfo_Open(const char* path);
+
+/* Closes a handle and frees everything it holds. A null, unknown or closed handle is ignored. */
+MEDIAINFO_API void MediaInfo_Close(void* handle);
+
+/*
+ * Returns the value of one parameter of stream streamNumber of kind streamKind, in UTF-8.
+ *
+ * kindOfInfo and kindOfSearch are accepted for compatibility and ignored: the value is always
+ * returned. A null or unknown handle, a kind other than 0..2, a stream that does not exist, a
+ * null or unknown parameter name, or a value the file does not give all yield "".
+ *
+ * Values (examples in quotes):
+ *   Format               container: "RIFF" for every file starting with the bytes RIFF (AVI,
+ *                        WAVE, and RIFF forms libavformat cannot read); "MPEG-PS", "MPEG-TS",
+ *                        "MPEG-4" (mp4/mov family), "MPEG Video" and "MPEG Audio" (elementary
+ *                        streams), "Matroska"; otherwise libavformat's demuxer name in capitals
+ *   Format_String        container in words: "Audio Video Interleave", "MPEG program stream";
+ *                        "" for a RIFF form libavformat cannot read
+ *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
+ *   OveralBitrate_String "1 024 kbit/s": file size over play time, or the rate the headers give
+ *   PlayTime_String1     "00:01:23.456" when the headers or the timestamps near the start and
+ *                        end of the file give it; "" when only a bit-rate guess would
+ *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
+ *                        media ("0" and "0" for a RIFF form libavformat cannot read), "" for a
+ *                        file not recognised as media
+ *   Codec                video: the FourCC where the container has one ("XVID", "avc1"), else
+ *                        a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag in hex in
+ *                        RIFF files ("55", "1"), the FourCC elsewhere ("mp4a"), else a short
+ *                        name ("AAC", "MP2")
+ *   Codec_String         libavcodec's name in words: "MPEG-4 part 2", "MP3 (MPEG audio layer 3)"
+ *   Width, Height        pixels: "320", "240"
+ *   Bitrate              the rate the headers or the container's index give: "500 kbit/s"
+ *   BitRate_String       only when Bitrate is empty, an estimate: for video the file's overall
+ *                        rate less the audio rates, for audio bits per sample times sampling
+ *                        rate times channels. Bit-rate texts never contain a hyphen.
+ *   BitRate_Mode         video: "VBR" or "CBR" when the stream says so (MPEG-1/2 variable
+ *                        rate marker, coded-picture-buffer properties) or the container's
+ *                        index shows frame sizes that vary or not
+ *   AspectRatio          display aspect ratio as a decimal: "1.333"
+ *   AspectRatio_String   the same as a reduced ratio: "4:3"
+ *   FrameRate            frames per second: "25.000"
+ *   SamplingRate_String  "44.1 kHz", "48 kHz"
+ *   Channels             "2"
+ *   ChannelMode          "mono", "stereo", else libavutil's layout name ("5.1(side)")
+ */
+MEDIAINFO_API const char* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
+                                        const char* parameter, int kindOfInfo, int kindOfSearch);
+
+/*
+ * As MediaInfo_Get, naming the parameter by its index in its kind's group of
+ * MediaInfo_Info_Parameters. An index out of range yields "".
+ */
+MEDIAINFO_API const char* MediaInfo_GetI(void* handle, int streamKind, int streamNumber,
+                                         int parameterIndex, int kindOfInfo);
+
+/*
+ * Returns a plain-text report of every parameter of every stream, in the layout chosen with
+ * MediaInfo_Inform_Set, listing empty parameters too when MediaInfo_Complete_Set(1) is in force.
+ * A null or unknown handle yields "".
+ */
+MEDIAINFO_API const char* MediaInfo_Inform(void* handle);
+
+/*
+ * Returns the number of streams of kind streamKind: for kind 0, 1 once the file was recognised
+ * as media and 0 otherwise; for kinds 1 and 2 the number of video or audio streams. streamNumber
+ * is accepted for compatibility and ignored. A null or unknown handle or an unknown kind
+ * yields 0.
+ */
+MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNumber);
+
+#else /* full build */
+
+/* ---- Full build: the handle functions of the 0.5 table, UTF-16 (char16_t) --------------- */
+
+/*
+ * The same functions as the UTF-8 MediaInfoA_* below, with every text taken and returned in
+ * UTF-16 (zero-terminated char16_t). Texts are converted at the boundary; invalid UTF-16 in an
+ * argument is read as U+FFFD. Returned texts follow the same lifetime rules.
+ */
+MEDIAINFO_API void* MediaInfo_Open(const char16_t* path);
+MEDIAINFO_API void MediaInfo_Close(void* handle);
+MEDIAINFO_API const char16_t* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
+                                            const char16_t* parameter, int kindOfInfo,
+                                            int kindOfSearch);
+MEDIAINFO_API const char16_t* MediaInfo_GetI(void* handle, int streamKind, int streamNumber,
+                                             int parameterIndex, int kindOfInfo);
+MEDIAINFO_API const char16_t* MediaInfo_Inform(void* handle);
+MEDIAINFO_API const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
+                                               const char16_t* value);
+MEDIAINFO_API int MediaInfo_State_Get(void* handle);
+MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNumber);
+
+/* ---- Full build: the 0.5 table's UTF-8 functions ---------------------------------------- */
+
+/*
+ * MediaInfoA_Open, _Close, _Get, _GetI, _Inform and _Count_Get behave exactly as the UTF-8
+ * MediaInfo_Open, _Close, _Get, _GetI, _Inform and _Count_Get documented for the 0.4-only build
+ * above (see that section for the values, the script route and the handling of bad arguments).
+ */
+MEDIAINFO_API void* MediaInfoA_Open(const char* path);
+MEDIAINFO_API void MediaInfoA_Close(void* handle);
+MEDIAINFO_API const char* MediaInfoA_Get(void* handle, int streamKind, int streamNumber,
+                                         const char* parameter, int kindOfInfo, int kindOfSearch);
+MEDIAINFO_API const char* MediaInfoA_GetI(void* handle, int streamKind, int streamNumber,
+                                          int parameterIndex, int kindOfInfo);
+MEDIAINFO_API const char* MediaInfoA_Inform(void* handle);
+MEDIAINFO_API int MediaInfoA_Count_Get(void* handle, int streamKind, int streamNumber);
+
+/*
+ * Returns 10000 once the handle's file has been analysed and recognised as media (analysis
+ * finishes inside Open), 0 for a file not recognised and for a null or unknown handle.
+ */
+MEDIAINFO_API int MediaInfoA_State_Get(void* handle);
+
+/*
+ * Reads or changes a library-wide setting. The handle may be null; a non-null handle is not
+ * used. Options (names case-insensitive):
+ *   "Info_Version"     returns the 0.6 version, "MediaInfoLib - v0.6.0.0 - libavformat X.Y.Z"
+ *   "Info_Parameters", "Info_Codecs", "Info_Capacities"
+ *                      return the texts of the MediaInfo_Info_* functions
+ *   "Complete"         value "1" or "0": MediaInfo_Complete_Set; returns ""
+ *   "Complete_Get"     returns "1" or "0"
+ *   "Inform"           value a layout name: MediaInfo_Inform_Set; returns its result
+ * A null or unknown option yields "", and so does a null value where one is needed. The text
+ * stays valid until the next call of the same Option function.
+ */
+MEDIAINFO_API const char* MediaInfoA_Option(void* handle, const char* option, const char* value);
+
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MEDIAINFO_H */

@@ -1,0 +1,134 @@
+#include "api.h"
+
+#include "case_insensitive.h"
+#include "inform_text.h"
+#include "library_state.h"
+#include "library_texts.h"
+#include "parameter_names.h"
+#include "path_description.h"
+#include "utf16.h"
+
+#include <new>
+#include <string_view>
+
+namespace medialib::api {
+
+namespace {
+
+HandleRegistry& handles() {
+    return library_state().handles;
+}
+Settings& settings() {
+    return library_state().settings;
+}
+
+const StreamFields* find_stream(void* handle, int stream_kind, int stream_number) {
+    const MediaHandle* media = handles().find(handle);
+    std::optional<StreamKind> kind = stream_kind_from_int(stream_kind);
+    if (!media || !kind)
+        return nullptr;
+    return media->report().stream(*kind, stream_number);
+}
+
+} // namespace
+
+void* open(const char* path) {
+    if (!path)
+        return nullptr;
+    try {
+        return handles().add(std::make_unique<MediaHandle>(describe_path(path)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void close(void* handle) {
+    handles().remove(handle);
+}
+
+const char* get(void* handle, int stream_kind, int stream_number, const char* parameter) {
+    const StreamFields* fields = find_stream(handle, stream_kind, stream_number);
+    if (!fields || !parameter)
+        return "";
+    return fields->get(parameter).c_str();
+}
+
+const char* get_by_index(void* handle, int stream_kind, int stream_number, int parameter_index) {
+    const StreamFields* fields = find_stream(handle, stream_kind, stream_number);
+    return fields ? fields->at(parameter_index).c_str() : "";
+}
+
+const char* inform(void* handle) {
+    MediaHandle* media = handles().find(handle);
+    if (!media)
+        return "";
+    return media->keep(
+        inform_text(media->report(), settings().inform_layout(), settings().complete()));
+}
+
+int count(void* handle, int stream_kind) {
+    const MediaHandle* media = handles().find(handle);
+    std::optional<StreamKind> kind = stream_kind_from_int(stream_kind);
+    if (!media || !kind)
+        return 0;
+    return media->report().count(*kind);
+}
+
+int state(void* handle) {
+    const MediaHandle* media = handles().find(handle);
+    return media && media->report().recognised() ? 10000 : 0;
+}
+
+bool complete() {
+    return settings().complete();
+}
+
+void set_complete(bool complete) {
+    settings().set_complete(complete);
+}
+
+const char* set_inform_layout(const char* name) {
+    if (!name || !settings().set_inform_layout(name))
+        return "";
+    return inform_layout_name(settings().inform_layout()).data();
+}
+
+const char* option(const char* name, const char* value) {
+    if (!name)
+        return "";
+    const std::string_view option = name;
+    if (same_ignoring_case(option, "Info_Version"))
+        return version_text_0_6().c_str();
+    if (same_ignoring_case(option, "Info_Parameters"))
+        return parameter_list_text().c_str();
+    if (same_ignoring_case(option, "Info_Codecs"))
+        return codecs_text().c_str();
+    if (same_ignoring_case(option, "Info_Capacities"))
+        return capacities_text().c_str();
+    if (same_ignoring_case(option, "Complete_Get"))
+        return complete() ? "1" : "0";
+    if (same_ignoring_case(option, "Complete")) {
+        if (value && (std::string_view(value) == "0" || std::string_view(value) == "1"))
+            set_complete(std::string_view(value) == "1");
+        return "";
+    }
+    if (same_ignoring_case(option, "Inform"))
+        return set_inform_layout(value);
+    return "";
+}
+
+const char16_t* widen_for_handle(void* handle, const char* text) {
+    MediaHandle* media = handles().find(handle);
+    if (!media)
+        return u"";
+    return media->keep(utf8_to_utf16(text));
+}
+
+const char16_t* widen_option_answer(const char* text) {
+    LibraryState& state = library_state();
+    std::lock_guard lock(state.option_mutex);
+    state.wide_option_answer = utf8_to_utf16(text);
+    return state.wide_option_answer.c_str();
+}
+
+} // namespace medialib::api

@@ -1,0 +1,81 @@
+#include "bit_rates.h"
+
+namespace medialib {
+
+namespace {
+
+// MPEG-1 video writes all ones in its 18-bit rate field (in units of 400 bit/s) for VBR.
+constexpr std::int64_t mpeg1_variable_rate_marker = 0x3FFFF * 400LL;
+
+// Looking at this many index entries answers the question for real files; more would make a
+// long file slower to open than a short one.
+constexpr int index_entries_examined = 2000;
+
+std::string mode_from_buffer_properties(const AVStream& stream) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_CPB_PROPERTIES, &size);
+    if (!data || size < sizeof(AVCPBProperties))
+        return {};
+    const auto* properties = reinterpret_cast<const AVCPBProperties*>(data);
+    if (properties->max_bitrate <= 0)
+        return {};
+    return properties->min_bitrate == properties->max_bitrate ? "CBR" : "VBR";
+}
+
+// Only containers that index every frame with its size (AVI, MP4) tell; MPEG-PS and Matroska
+// index key frames by position alone, with size 0.
+std::string mode_from_index(const AVStream& stream) {
+    auto* indexed = const_cast<AVStream*>(&stream);
+    int entries = avformat_index_get_entries_count(indexed);
+    if (entries > index_entries_examined)
+        entries = index_entries_examined;
+    int sized = 0;
+    int first_size = 0;
+    bool varies = false;
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(indexed, i);
+        if (!entry || entry->size <= 0)
+            continue;
+        if (sized++ == 0)
+            first_size = entry->size;
+        varies = varies || entry->size != first_size;
+    }
+    if (sized < 2)
+        return {};
+    return varies ? "VBR" : "CBR";
+}
+
+} // namespace
+
+bool has_variable_rate_marker(const AVCodecParameters& codec) {
+    return codec.codec_id == AV_CODEC_ID_MPEG1VIDEO && codec.bit_rate == mpeg1_variable_rate_marker;
+}
+
+std::int64_t declared_bit_rate(const AVCodecParameters& codec) {
+    if (codec.bit_rate <= 0 || has_variable_rate_marker(codec))
+        return 0;
+    return codec.bit_rate;
+}
+
+std::string bit_rate_mode(const AVStream& stream) {
+    if (has_variable_rate_marker(*stream.codecpar))
+        return "VBR";
+    std::string mode = mode_from_buffer_properties(stream);
+    if (!mode.empty())
+        return mode;
+    return mode_from_index(stream);
+}
+
+std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec) {
+    std::int64_t bits = av_get_bits_per_sample(codec.codec_id);
+    if (bits <= 0)
+        return 0;
+    std::int64_t rate = 0;
+    if (codec.sample_rate <= 0 || codec.ch_layout.nb_channels <= 0 ||
+        __builtin_mul_overflow(bits, static_cast<std::int64_t>(codec.sample_rate), &rate) ||
+        __builtin_mul_overflow(rate, static_cast<std::int64_t>(codec.ch_layout.nb_channels), &rate))
+        return 0;
+    return rate;
+}
+
+} // namespace medialib

@@ -1,0 +1,77 @@
+#include "exact_play_time.h"
+
+#include "media_input.h"
+
+#include <cmath>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/packet.h>
+}
+
+namespace medialib {
+
+namespace {
+
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+bool timed_stream(const AVStream& stream) {
+    AVMediaType type = stream.codecpar->codec_type;
+    return (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && stream.time_base.num > 0 &&
+           stream.time_base.den > 0;
+}
+
+// Seconds as double: absurd timestamps in damaged files must not overflow integers.
+class TimeSpan {
+  public:
+    void add(const AVPacket& packet, AVRational time_base) {
+        std::int64_t timestamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if (timestamp == AV_NOPTS_VALUE)
+            return;
+        double unit = av_q2d(time_base);
+        double start = static_cast<double>(timestamp) * unit;
+        double length = packet.duration > 0 ? static_cast<double>(packet.duration) * unit : 0;
+        earliest_ = std::fmin(earliest_, start);
+        latest_ = std::fmax(latest_, start + length);
+    }
+
+    std::optional<double> length() const {
+        if (!std::isfinite(earliest_) || !std::isfinite(latest_) || latest_ < earliest_)
+            return std::nullopt;
+        return latest_ - earliest_;
+    }
+
+  private:
+    double earliest_ = INFINITY;
+    double latest_ = -INFINITY;
+};
+
+} // namespace
+
+std::optional<double> measure_play_time(const std::string& path) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
+        return std::nullopt;
+    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path);
+    if (!input)
+        return std::nullopt;
+    // Raw streams get their frame durations from the parameters this finds.
+    input->find_stream_info();
+    AVFormatContext& context = input->context();
+
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    if (!packet)
+        return std::nullopt;
+    TimeSpan span;
+    while (av_read_frame(&context, packet.get()) >= 0) {
+        const auto index = static_cast<unsigned>(packet->stream_index);
+        if (index < context.nb_streams && timed_stream(*context.streams[index]))
+            span.add(*packet, context.streams[index]->time_base);
+        av_packet_unref(packet.get());
+    }
+    return span.length();
+}
+
+} // namespace medialib

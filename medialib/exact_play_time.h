@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace medialib {
+
+// The play time of the file at path in seconds, from the timestamps of every audio and video
+// packet in it: the latest end (timestamp plus duration) less the earliest start. Reads the
+// whole file but decodes nothing. nullopt when the file is not media or has no timestamps.
+std::optional<double> measure_play_time(const std::string& path);
+
+} // namespace medialib

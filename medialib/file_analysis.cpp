@@ -1,0 +1,129 @@
+#include "file_analysis.h"
+
+#include "bit_rates.h"
+#include "container_names.h"
+#include "media_input.h"
+#include "stream_description.h"
+#include "text_format.h"
+
+#include <optional>
+
+namespace medialib {
+
+namespace {
+
+bool is_video(const AVStream& stream) {
+    return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+           !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+bool is_audio(const AVStream& stream) {
+    return stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+}
+
+// A duration libavformat only guessed from a bit rate is often far off, so it is not shown.
+std::optional<double> play_time_seconds(const AVFormatContext& context) {
+    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0 ||
+        context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return std::nullopt;
+    return static_cast<double>(context.duration) / AV_TIME_BASE;
+}
+
+std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time) {
+    if (play_time && *play_time > 0) {
+        double rate = static_cast<double>(input.file_size()) * 8 / *play_time;
+        return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
+    }
+    const AVFormatContext& context = input.context();
+    // libavformat's own total adds the streams' header values, the "variable" marker included.
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        if (has_variable_rate_marker(*context.streams[i]->codecpar))
+            return 0;
+    }
+    return context.bit_rate > 0 ? context.bit_rate : 0;
+}
+
+// What is left of the overall rate for a single video stream once the audio is taken away.
+std::int64_t video_rate_left(const AVFormatContext& context, std::int64_t overall, int videos) {
+    if (videos != 1 || overall <= 0)
+        return 0;
+    std::int64_t left = overall;
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream& stream = *context.streams[i];
+        if (!is_audio(stream))
+            continue;
+        std::int64_t audio = declared_bit_rate(*stream.codecpar);
+        if (audio <= 0)
+            return 0;
+        left -= audio;
+    }
+    return left > 0 ? left : 0;
+}
+
+void describe_file(const MediaInput& input, bool is_riff, MediaReport& report) {
+    const AVFormatContext& context = input.context();
+    int videos = 0;
+    int audios = 0;
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        videos += is_video(*context.streams[i]);
+        audios += is_audio(*context.streams[i]);
+    }
+    if (!is_riff && context.nb_streams == 0)
+        return;
+    report.mark_recognised();
+
+    StreamFields& general = report.general();
+    ContainerName name = container_name(context, is_riff);
+    general.set("Format", name.format);
+    general.set("Format_String", name.description);
+    std::optional<double> play_time = play_time_seconds(context);
+    if (play_time)
+        general.set("PlayTime_String1", format_play_time(*play_time));
+    std::int64_t overall = overall_bit_rate(input, play_time);
+    general.set("OveralBitrate_String", format_bit_rate(overall));
+    general.set("VideoCount", std::to_string(videos));
+    general.set("AudioCount", std::to_string(audios));
+
+    std::int64_t video_estimate = video_rate_left(context, overall, videos);
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream& stream = *context.streams[i];
+        if (is_video(stream))
+            describe_video_stream(stream, is_riff, video_estimate,
+                                  report.add_stream(StreamKind::Video));
+        else if (is_audio(stream))
+            describe_audio_stream(stream, is_riff, report.add_stream(StreamKind::Audio));
+    }
+}
+
+// libavformat knows no demuxer for this RIFF form (a frameserver stub, say). It is still a
+// RIFF file of streams we cannot see, so the counts say none rather than "not media".
+void describe_unreadable_riff(MediaReport& report) {
+    report.mark_recognised();
+    StreamFields& general = report.general();
+    general.set("Format", "RIFF");
+    general.set("VideoCount", "0");
+    general.set("AudioCount", "0");
+}
+
+} // namespace
+
+MediaReport analyse_file(const std::string& path) {
+    MediaReport report;
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
+        return report;
+    report.general().set("FileSize_String4", format_file_size(file->size()));
+    const bool is_riff = riff_form_type(file->read_start(12)).has_value();
+
+    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path);
+    if (!input) {
+        if (is_riff)
+            describe_unreadable_riff(report);
+        return report;
+    }
+    input->find_stream_info();
+    describe_file(*input, is_riff, report);
+    return report;
+}
+
+} // namespace medialib

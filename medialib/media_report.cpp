@@ -1,0 +1,70 @@
+#include "media_report.h"
+
+#include "parameter_names.h"
+
+#include <cassert>
+
+namespace medialib {
+
+namespace {
+const std::string no_value;
+}
+
+StreamFields::StreamFields(StreamKind kind) : kind_(kind), values_(parameter_names(kind).size()) {}
+
+void StreamFields::set(std::string_view name, std::string value) {
+    auto index = parameter_index(kind_, name);
+    assert(index && "parameter name not in the kind's list");
+    if (index)
+        values_[*index] = std::move(value);
+}
+
+const std::string& StreamFields::get(std::string_view name) const {
+    auto index = parameter_index(kind_, name);
+    return index ? values_[*index] : no_value;
+}
+
+const std::string& StreamFields::at(int index) const {
+    if (index < 0 || index >= size())
+        return no_value;
+    return values_[index];
+}
+
+MediaReport::MediaReport() {
+    general_.emplace_back(StreamKind::General);
+}
+
+StreamFields& MediaReport::add_stream(StreamKind kind) {
+    return streams_of(kind).emplace_back(kind);
+}
+
+const StreamFields* MediaReport::stream(StreamKind kind, int number) const {
+    const auto& streams = streams_of(kind);
+    if (number < 0 || number >= static_cast<int>(streams.size()))
+        return nullptr;
+    return &streams[number];
+}
+
+int MediaReport::count(StreamKind kind) const {
+    if (kind == StreamKind::General)
+        return recognised_ ? 1 : 0;
+    return static_cast<int>(streams_of(kind).size());
+}
+
+std::vector<StreamFields>& MediaReport::streams_of(StreamKind kind) {
+    switch (kind) {
+    case StreamKind::Video:
+        return video_;
+    case StreamKind::Audio:
+        return audio_;
+    case StreamKind::General:
+        break;
+    }
+    return general_;
+}
+
+const std::vector<StreamFields>& MediaReport::streams_of(StreamKind kind) const {
+    return const_cast<MediaReport*>(this)->streams_of(kind);
+}
+
+} // namespace medialib

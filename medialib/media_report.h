@@ -1,0 +1,56 @@
+#pragma once
+
+#include "stream_kind.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace medialib {
+
+// The answers for one stream, one slot per name of its kind in parameter_names().
+class StreamFields {
+  public:
+    explicit StreamFields(StreamKind kind);
+
+    // name must be one of the kind's parameter names.
+    void set(std::string_view name, std::string value);
+    const std::string& get(std::string_view name) const;
+
+    // Empty text for an index out of range.
+    const std::string& at(int index) const;
+    int size() const { return static_cast<int>(values_.size()); }
+
+  private:
+    StreamKind kind_;
+    std::vector<std::string> values_;
+};
+
+// Everything learnt about one file. The general stream always exists so that the file size can
+// be answered even for files that are not media.
+class MediaReport {
+  public:
+    MediaReport();
+
+    StreamFields& general() { return streams_of(StreamKind::General).front(); }
+    const StreamFields& general() const { return streams_of(StreamKind::General).front(); }
+    StreamFields& add_stream(StreamKind kind);
+
+    // Null when the stream does not exist.
+    const StreamFields* stream(StreamKind kind, int number) const;
+    int count(StreamKind kind) const;
+
+    bool recognised() const { return recognised_; }
+    void mark_recognised() { recognised_ = true; }
+
+  private:
+    std::vector<StreamFields>& streams_of(StreamKind kind);
+    const std::vector<StreamFields>& streams_of(StreamKind kind) const;
+
+    std::vector<StreamFields> general_;
+    std::vector<StreamFields> video_;
+    std::vector<StreamFields> audio_;
+    bool recognised_ = false;
+};
+
+} // namespace medialib

@@ -1,0 +1,35 @@
+#include "path_description.h"
+
+#include "exact_play_time.h"
+#include "file_analysis.h"
+#include "play_time_script.h"
+#include "text_format.h"
+
+namespace medialib {
+
+namespace {
+
+std::optional<std::string> script_target(const std::string& path) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
+        return std::nullopt;
+    return play_time_script_target(*file, path);
+}
+
+MediaReport describe_script_target(const std::string& target) {
+    // The target is analysed directly, never as a script again, so scripts cannot loop.
+    MediaReport report = analyse_file(target);
+    std::optional<double> seconds = measure_play_time(target);
+    report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
+    return report;
+}
+
+} // namespace
+
+MediaReport describe_path(const std::string& path) {
+    if (std::optional<std::string> target = script_target(path))
+        return describe_script_target(*target);
+    return analyse_file(path);
+}
+
+} // namespace medialib

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "media_report.h"
+
+#include <string>
+
+namespace medialib {
+
+// What Open answers for a path: the file itself, or, for a play-time script, the file it names
+// with its play time measured over every packet.
+MediaReport describe_path(const std::string& path);
+
+} // namespace medialib

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "unique_fd.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace medialib {
+
+// An open regular file. Anything else (directory, FIFO, device, socket) is refused before it
+// could block or be read.
+class RegularFile {
+  public:
+    static std::optional<RegularFile> open(const std::string& path);
+
+    int fd() const { return fd_.get(); }
+    std::int64_t size() const { return size_; }
+
+    // Up to max_bytes from the start of the file; fewer if the file is shorter.
+    std::string read_start(std::size_t max_bytes) const;
+
+  private:
+    RegularFile(UniqueFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
+
+    UniqueFd fd_;
+    std::int64_t size_;
+};
+
+} // namespace medialib

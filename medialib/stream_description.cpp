@@ -1,0 +1,101 @@
+#include "stream_description.h"
+
+#include "bit_rates.h"
+#include "codec_names.h"
+#include "text_format.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+namespace medialib {
+
+namespace {
+
+bool usable(AVRational ratio) {
+    return ratio.num > 0 && ratio.den > 0;
+}
+
+AVRational sample_aspect_ratio(const AVStream& stream) {
+    if (usable(stream.sample_aspect_ratio))
+        return stream.sample_aspect_ratio;
+    if (usable(stream.codecpar->sample_aspect_ratio))
+        return stream.codecpar->sample_aspect_ratio;
+    return AVRational{1, 1};
+}
+
+void describe_aspect_ratio(const AVStream& stream, StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    if (codec.width <= 0 || codec.height <= 0)
+        return;
+    AVRational pixel = sample_aspect_ratio(stream);
+    int num = 0;
+    int den = 0;
+    av_reduce(&num, &den, static_cast<std::int64_t>(codec.width) * pixel.num,
+              static_cast<std::int64_t>(codec.height) * pixel.den, 1 << 20);
+    if (num <= 0 || den <= 0)
+        return;
+    fields.set("AspectRatio", format_fixed(static_cast<double>(num) / den, 3));
+    fields.set("AspectRatio_String", std::to_string(num) + ":" + std::to_string(den));
+}
+
+std::string frame_rate(const AVStream& stream) {
+    if (usable(stream.avg_frame_rate))
+        return format_fixed(av_q2d(stream.avg_frame_rate), 3);
+    if (usable(stream.r_frame_rate))
+        return format_fixed(av_q2d(stream.r_frame_rate), 3);
+    return {};
+}
+
+std::string channel_mode(const AVChannelLayout& layout) {
+    if (layout.nb_channels == 1)
+        return "mono";
+    if (layout.nb_channels == 2)
+        return "stereo";
+    if (layout.nb_channels <= 0)
+        return {};
+    char text[128];
+    if (av_channel_layout_describe(&layout, text, sizeof text) < 0)
+        return {};
+    return text;
+}
+
+void describe_codec(const AVCodecParameters& codec, bool in_riff, StreamFields& fields) {
+    fields.set("Codec", codec_identifier(codec, in_riff));
+    fields.set("Codec_String", codec_description(codec));
+}
+
+void describe_bit_rate(std::int64_t declared, std::int64_t estimated, StreamFields& fields) {
+    if (declared > 0)
+        fields.set("Bitrate", format_bit_rate(declared));
+    else
+        fields.set("BitRate_String", format_bit_rate(estimated));
+}
+
+} // namespace
+
+void describe_video_stream(const AVStream& stream, bool in_riff, std::int64_t estimated_bit_rate,
+                           StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    describe_codec(codec, in_riff, fields);
+    if (codec.width > 0 && codec.height > 0) {
+        fields.set("Width", std::to_string(codec.width));
+        fields.set("Height", std::to_string(codec.height));
+    }
+    describe_bit_rate(declared_bit_rate(codec), estimated_bit_rate, fields);
+    fields.set("BitRate_Mode", bit_rate_mode(stream));
+    describe_aspect_ratio(stream, fields);
+    fields.set("FrameRate", frame_rate(stream));
+}
+
+void describe_audio_stream(const AVStream& stream, bool in_riff, StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    describe_codec(codec, in_riff, fields);
+    describe_bit_rate(declared_bit_rate(codec), uncompressed_audio_bit_rate(codec), fields);
+    fields.set("SamplingRate_String", format_sampling_rate(codec.sample_rate));
+    if (codec.ch_layout.nb_channels > 0)
+        fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));
+    fields.set("ChannelMode", channel_mode(codec.ch_layout));
+}
+
+} // namespace medialib

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Makes the small media files the media library's tests and fuzzer start from.
+#
+# Usage: scripts/make-fixtures.sh OUTDIR
+#
+# Files written to OUTDIR (all 2 s long where they hold media, 25 fps video, 44.1 kHz audio):
+#   xvid_mp3.avi   AVI, MPEG-4 part 2 video tagged XVID 320x240, MP3 stereo audio 128 kbit/s
+#   mpeg2_mp2.mpg  MPEG program stream, MPEG-2 video 352x288, MP2 stereo audio 192 kbit/s
+#   mpeg1.m1v      MPEG-1 video elementary stream 320x240 (no play time in its headers)
+#   h264_6aac.mkv  Matroska, H.264 video 320x240 and six AAC tracks (mono 48 kHz)
+#   clip.mp4       MPEG-4 file, H.264 video 640x360 and AAC stereo audio
+#   tone.wav       WAVE, 16-bit PCM stereo
+#   tone.mp3       MPEG audio layer 3, stereo 128 kbit/s
+#   vdrm.avi       RIFF file of form type VDRM (a frameserver stub libavformat cannot read)
+#   truncated.avi  the first half of xvid_mp3.avi
+#   random.bin     4 KiB of pseudo-random bytes from a fixed seed
+#   empty.bin      an empty file
+#
+# The encoders run with -bitexact and single threads so the files, and so the values the tests
+# expect, stay the same from run to run.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 OUTDIR" >&2
+    exit 2
+fi
+out=$1
+mkdir -p "$out"
+
+encode() {
+    ffmpeg -nostdin -hide_banner -loglevel error -y "$@"
+}
+
+seconds=2
+video_source() { echo "testsrc=size=$1:rate=25:duration=$seconds"; }
+tone_source() { echo "sine=frequency=$1:sample_rate=$2:duration=$seconds"; }
+
+encode -f lavfi -i "$(video_source 320x240)" -f lavfi -i "$(tone_source 440 44100)" \
+    -c:v mpeg4 -vtag XVID -b:v 500k -threads 1 \
+    -c:a libmp3lame -b:a 128k -ac 2 \
+    -fflags +bitexact -flags:v +bitexact -flags:a +bitexact "$out/xvid_mp3.avi"
+
+encode -f lavfi -i "$(video_source 352x288)" -f lavfi -i "$(tone_source 440 44100)" \
+    -c:v mpeg2video -b:v 1M -threads 1 -c:a mp2 -b:a 192k -ac 2 \
+    -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -f vob "$out/mpeg2_mp2.mpg"
+
+encode -f lavfi -i "$(video_source 320x240)" -c:v mpeg1video -b:v 800k -threads 1 \
+    -flags:v +bitexact -f mpeg1video "$out/mpeg1.m1v"
+
+tones=()
+maps=()
+for track in 0 1 2 3 4 5; do
+    tones+=(-f lavfi -i "$(tone_source $((300 + 100 * track)) 48000)")
+    maps+=(-map $((track + 1)):a)
+done
+encode -f lavfi -i "$(video_source 320x240)" "${tones[@]}" -map 0:v "${maps[@]}" \
+    -c:v libx264 -preset ultrafast -x264-params threads=1 -pix_fmt yuv420p \
+    -c:a aac -b:a 64k -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
+    "$out/h264_6aac.mkv"
+
+encode -f lavfi -i "$(video_source 640x360)" -f lavfi -i "$(tone_source 440 44100)" \
+    -c:v libx264 -preset ultrafast -x264-params threads=1 -pix_fmt yuv420p \
+    -c:a aac -b:a 96k -ac 2 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
+    "$out/clip.mp4"
+
+encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a pcm_s16le \
+    -fflags +bitexact -flags:a +bitexact "$out/tone.wav"
+
+encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a libmp3lame -b:a 128k \
+    -fflags +bitexact -flags:a +bitexact "$out/tone.mp3"
+
+# A RIFF header whose form type libavformat knows no demuxer for, then some payload.
+{
+    printf 'RIFF'
+    printf '\x24\x00\x00\x00'
+    printf 'VDRM'
+    printf 'PROC\x18\x00\x00\x00'
+    head -c 24 /dev/zero
+} >"$out/vdrm.avi"
+
+avi_size=$(stat -c %s "$out/xvid_mp3.avi")
+head -c $((avi_size / 2)) "$out/xvid_mp3.avi" >"$out/truncated.avi"
+
+# AES in counter mode over zeros gives the same pseudo-random bytes for the same password.
+head -c 4096 /dev/zero | openssl enc -aes-128-ctr -nosalt -pbkdf2 -pass pass:spurlupe \
+    >"$out/random.bin"
+
+: >"$out/empty.bin"
