@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the media library's libFuzzer target with clang (address and undefined-behaviour
+# sanitizers) in build-fuzz/ and runs it for the given number of seconds (default 600).
+# The corpus starts from the test fixtures and grows in build-fuzz/corpus; crashes land in
+# build-fuzz/artifacts. Extra arguments go to libFuzzer.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-600}
+shift || true
+build=$root/build-fuzz
+mkdir -p "$build/objects" "$build/corpus" "$build/artifacts"
+
+[ -f "$build/seeds/xvid_mp3.avi" ] || "$root/scripts/make-fixtures.sh" "$build/seeds"
+
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC -Wall -Wextra
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+    -DMEDIAINFO_BUILDING_LIBRARY -I"$root/medialib")
+read -r -a ffmpeg_cflags <<<"$(pkg-config --cflags libavformat libavcodec libavutil)"
+read -r -a ffmpeg_libs <<<"$(pkg-config --libs libavformat libavcodec libavutil)"
+
+sources=("$root"/medialib/*.cpp "$root/tests/medialib/fuzz/media_file_fuzzer.cpp")
+export build
+printf '%s\n' "${sources[@]}" | xargs -P 2 -I{} sh -c \
+    'clang++ "$@" -c "{}" -o "$build/objects/$(basename "{}" .cpp).o"' _ \
+    "${flags[@]}" "${ffmpeg_cflags[@]}"
+clang++ -fsanitize=fuzzer,address,undefined "$build"/objects/*.o "${ffmpeg_libs[@]}" \
+    -o "$build/media_file_fuzzer"
+
+cd "$build"
+exec ./media_file_fuzzer corpus seeds -max_total_time="$seconds" -max_len=131072 \
+    -timeout=20 -rss_limit_mb=4096 -artifact_prefix=artifacts/ -print_final_stats=1 "$@"
