@@ -1,5 +1,6 @@
 #include "InfoLesen.h"
 
+#include "Einstellungen.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
 #include "plattform/Programmpfad.h"
@@ -7,9 +8,14 @@
 #include "plattform/Systemversion.h"
 #include "ui_InfoLesen.h"
 
+#include <QCloseEvent>
 #include <QColor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+
+#include <algorithm>
 
 std::uint8_t DllVersion = 0;
 std::string ProgPfad;
@@ -33,8 +39,12 @@ bool IstWinNT5() {
     return system.familie == Plattform::Systemfamilie::Modern && system.hauptversion >= 5;
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> meldung,
+               QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(dialog)),
+      meldung_(std::move(meldung)) {
     ui->setupUi(this);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -47,13 +57,46 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
     ProgPfad = Plattform::OrdnerVon(Plattform::EigenerPfad());
     setWindowTitle(QStringLiteral("Spurlupe"));
-    // The stored settings take this place once the settings file exists.
-    move(100, 100);
+    EinstellungenAnwenden();
     DllVersion = DllVersionPruefen();
     BeschrifteLabels();
     ui->PageMain->setCurrentWidget(ui->TabGeneral);
     for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+}
+
+void TForm1::EinstellungenAnwenden() {
+    const auto einstellungen = LiesEinstellungen(Einstellungsdatei(ProgPfad));
+    OpenDialog1->SetzeStartordner(einstellungen.video);
+    // A position on no screen at all (one that was unplugged, say) would strand the window
+    // out of sight; partly off-screen is kept, as the user left it.
+    const QRect gespeichert(einstellungen.links, einstellungen.oben, width(), height());
+    const auto bildschirme = QGuiApplication::screens();
+    const bool sichtbar =
+        bildschirme.isEmpty() || std::any_of(bildschirme.begin(), bildschirme.end(), [&](QScreen* s) {
+            return s->geometry().intersects(gespeichert);
+        });
+    if (sichtbar)
+        move(einstellungen.links, einstellungen.oben);
+    else
+        move(100, 100);
+}
+
+void TForm1::closeEvent(QCloseEvent* ereignis) {
+    FormClose();
+    ereignis->accept();
+}
+
+void TForm1::FormClose() {
+    const int links = x();
+    const int oben = y();
+    // The folder of the file last confirmed in the open dialog, if any.
+    const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
+    try {
+        SchreibeEinstellungen(Einstellungsdatei(ProgPfad), links, oben, video);
+    } catch (const std::exception&) {
+        // A read-only program folder must not keep the window from closing.
+    }
 }
 
 std::uint8_t TForm1::DllVersionPruefen() {

@@ -1,6 +1,8 @@
 #pragma once
 // The main window and the state the whole program shares.
 
+#include "Dialoge.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 namespace Ui {
 class TForm1;
 }
+class Analyse;
 
 // The library generation in use: 0 none, 4 or 5. Set once at start-up.
 extern std::uint8_t DllVersion;
@@ -22,21 +25,41 @@ extern std::string DateiName;
 // the media library needs.
 bool IstWinNT5();
 
+// The play time of DateiName as the library reports it for a one-line script naming the file,
+// "video.avs" in the program folder; empty when there is none.
+std::string SpieldauerAusSkript();
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The dialog and the message box are Qt's unless a test brings its own.
+    explicit TForm1(std::unique_ptr<Oeffnendialog> dialog = std::make_unique<QtOeffnendialog>(),
+                    std::unique_ptr<Meldung> meldung = std::make_unique<QtMeldung>(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Finds the library generation, shows its version or the reason it cannot be used in the
     // status line, and returns the new DllVersion.
     std::uint8_t DllVersionPruefen();
 
+  public slots:
+    // Lets the user choose a file and shows what the media library finds in it.
+    void Button1Click();
+
+  protected:
+    void closeEvent(QCloseEvent* ereignis) override;
+
   private:
     void FormCreate();
+    void FormClose();
+    void EinstellungenAnwenden();
     void BeschrifteLabels();
     void ZeigeStatus(const std::string& text, bool fehler);
+    void Analysiere();
+    void FuelleVideoseite(const Analyse& analyse, const std::string& fourCC);
 
     std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Oeffnendialog> OpenDialog1;
+    std::unique_ptr<Meldung> meldung_;
 };

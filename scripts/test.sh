@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds Spurlupe and its media library, and runs every test
+# twice: as built for users, and built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+
+# Real-window tests need an X display; without one the suite runs under a virtual one.
+mit_anzeige=()
+[ -n "${DISPLAY:-}" ] || mit_anzeige=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+pruefe() {
+  local ordner=$1; shift
+  cmake -S . -B "$ordner" "$@"
+  cmake --build "$ordner" -j "$jobs"
+  "${mit_anzeige[@]}" ctest --test-dir "$ordner" --output-on-failure -j "$jobs"
+}
+
+echo "== Build as shipped =="
+pruefe build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer =="
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+pruefe build/asan -DCMAKE_BUILD_TYPE=Debug -DSPURLUPE_SANITIZE=ON

@@ -1,0 +1,199 @@
+// What the "Öffnen" button does: ask the media library about the chosen file through the
+// generation chosen at start-up, and fill the pages from its answers.
+
+#include "InfoLesen.h"
+
+#include "Analyse.h"
+#include "plattform/Dateien.h"
+#include "plattform/Programmpfad.h"
+#include "ui_InfoLesen.h"
+
+#include <QGuiApplication>
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+class Analysefehler : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+int AlsZahl(const std::string& text) {
+    int zahl = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), zahl);
+    if (text.empty() || fehler != std::errc() || ende != text.data() + text.size())
+        throw Analysefehler("keine Zahl: " + text);
+    return zahl;
+}
+
+// The RIFF form type, one character per byte; empty when the file cannot be opened at all.
+std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
+    const auto riff = Plattform::Lesedatei::Oeffne(datei);
+    if (!riff)
+        return std::nullopt;
+    const std::string bytes = riff->LiesGenau(8, 4);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
+void Setze(QLineEdit* feld, const std::string& text) { feld->setText(QString::fromStdString(text)); }
+
+std::string Text(const QLineEdit* feld) { return feld->text().toStdString(); }
+
+// The busy cursor, for as long as the library works.
+class Sanduhr {
+  public:
+    Sanduhr() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QGuiApplication::restoreOverrideCursor(); }
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+};
+
+} // namespace
+
+std::string SpieldauerAusSkript() {
+    // A name with a quote or a line break would end the script's text early and let the
+    // rest of the name speak as script; such a file gets no play time this way.
+    if (DateiName.find_first_of("\"\r\n") != std::string::npos)
+        return {};
+    const std::string skript = ProgPfad + "/video.avs";
+    std::string ergebnis;
+    try {
+        Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
+        if (!Plattform::Existiert(skript))
+            return {};
+        if (DllVersion == 4)
+            return {};
+        Analyse analyse(GenerationVon(5), skript);
+        ergebnis = analyse.Q(0, 0, "PlayTime_String1");
+        analyse.Close();
+    } catch (const std::exception&) {
+        if (Plattform::Existiert(skript))
+            Plattform::Loesche(skript);
+    }
+    return ergebnis;
+}
+
+void TForm1::Button1Click() {
+    if (const auto gewaehlt = OpenDialog1->Ausfuehren()) {
+        DateiName = *gewaehlt;
+        ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
+    }
+    // Only a regular file: reading a FIFO or a device could block the window for good.
+    if (!Plattform::IstDatei(DateiName))
+        return;
+    for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
+        ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+    if (DllVersion == 0)
+        return;
+
+    bool fehlgeschlagen = false;
+    {
+        Sanduhr sanduhr;
+        try {
+            Analysiere();
+        } catch (const std::exception&) {
+            fehlgeschlagen = true;
+        }
+    }
+    if (fehlgeschlagen)
+        meldung_->Zeige("Beim Analysieren der Datei " + Plattform::NameVon(DateiName) +
+                        " ist ein Fehler aufgetreten.");
+}
+
+void TForm1::Analysiere() {
+    Analyse analyse(GenerationVon(DllVersion), DateiName);
+    std::string fourCC;
+
+    std::string format = analyse.Q(0, 0, "Format");
+    if (!format.empty()) {
+        if (format == "RIFF") {
+            const auto formtyp = LiesRiffFormtyp(DateiName);
+            if (!formtyp)
+                return;
+            fourCC = *formtyp;
+            format += "-" + fourCC;
+        }
+        Setze(ui->EditG5, format + ": " + analyse.Q(0, 0, "Format_String"));
+    } else {
+        Setze(ui->EditG5, analyse.Q(0, 0, "Format_String"));
+    }
+    Setze(ui->EditG1, analyse.Q(0, 0, "FileSize_String4"));
+    Setze(ui->EditG2, analyse.Q(0, 0, "OveralBitrate_String"));
+    Setze(ui->EditG3, analyse.Q(0, 0, "PlayTime_String1"));
+    format = format.substr(0, 4);
+    if (ui->EditG3->text().isEmpty() && format == "MPEG")
+        Setze(ui->EditG3, SpieldauerAusSkript());
+
+    int videos = 0;
+    int tonspuren = 0;
+    if (DllVersion == 4) {
+        videos = AlsZahl(analyse.Q(0, 0, "VideoCount"));
+        tonspuren = AlsZahl(analyse.Q(0, 0, "AudioCount"));
+        Setze(ui->EditG4, std::to_string(tonspuren));
+    } else {
+        Setze(ui->EditG4, analyse.Q(0, 0, "AudioCount"));
+        tonspuren = AlsZahl(Text(ui->EditG4));
+        videos = AlsZahl(analyse.Q(0, 0, "VideoCount"));
+    }
+
+    if (videos > 0)
+        FuelleVideoseite(analyse, fourCC);
+
+    const std::array<QWidget*, 4> seiten{ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4};
+    const std::array<std::array<QLineEdit*, 3>, 4> felder{{
+        {ui->EditA11, ui->EditA12, ui->EditA13},
+        {ui->EditA21, ui->EditA22, ui->EditA23},
+        {ui->EditA31, ui->EditA32, ui->EditA33},
+        {ui->EditA41, ui->EditA42, ui->EditA43},
+    }};
+    for (int n = 0; n < 4 && tonspuren > n; ++n) {
+        ui->PageMain->setTabVisible(ui->PageMain->indexOf(seiten[n]), true);
+        const auto& [codecFeld, bitrateFeld, eigenschaftenFeld] = felder[n];
+        const std::string codec = analyse.Q(2, n, "Codec");
+        Setze(codecFeld, codec.empty() ? "?" : codec);
+        Setze(codecFeld, Text(codecFeld) + ": " + analyse.Q(2, n, "Codec_String"));
+        Setze(bitrateFeld, analyse.Q(2, n, "Bitrate"));
+        if (bitrateFeld->text().isEmpty())
+            Setze(bitrateFeld, analyse.Q(2, n, "BitRate_String"));
+        const std::string abtastrate = analyse.Q(2, n, "SamplingRate_String");
+        const std::string kanaele = analyse.Q(2, n, "Channels");
+        Setze(eigenschaftenFeld,
+              abtastrate + " / " + kanaele + "ch " + analyse.Q(2, n, "ChannelMode"));
+    }
+
+    analyse.Close();
+}
+
+void TForm1::FuelleVideoseite(const Analyse& analyse, const std::string& fourCC) {
+    ui->PageMain->setTabVisible(ui->PageMain->indexOf(ui->TabVideo), true);
+    const std::string codec = analyse.Q(1, 0, "Codec");
+    if (!codec.empty())
+        Setze(ui->EditV1, codec + ": " + analyse.Q(1, 0, "Codec_String"));
+    else
+        Setze(ui->EditV1, analyse.Q(1, 0, "Codec_String"));
+    if (ui->EditV1->text().isEmpty() && fourCC == "VDRM")
+        Setze(ui->EditV1, "VirtualDub Frameserver");
+
+    const std::string breite = analyse.Q(1, 0, "Width");
+    Setze(ui->EditV2, breite + " x " + analyse.Q(1, 0, "Height"));
+
+    Setze(ui->EditV3, analyse.Q(1, 0, "Bitrate"));
+    if (ui->EditV3->text().isEmpty())
+        Setze(ui->EditV3, analyse.Q(1, 0, "BitRate_String"));
+    const std::string modus = analyse.Q(1, 0, "BitRate_Mode");
+    if (!modus.empty())
+        Setze(ui->EditV3, Text(ui->EditV3) + " (" + modus + ")");
+    if (ui->EditV3->text().contains('-'))
+        ui->EditV3->clear();
+
+    Setze(ui->EditV4, analyse.Q(1, 0, "AspectRatio"));
+    const std::string verhaeltnis = analyse.Q(1, 0, "AspectRatio_String");
+    if (!verhaeltnis.empty())
+        Setze(ui->EditV4, Text(ui->EditV4) + " (" + verhaeltnis + ")");
+
+    Setze(ui->EditV5, analyse.Q(1, 0, "FrameRate"));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The settings file "Spurlupe.ini" beside the program: where the window stood, and the folder
+// the open dialog starts in.
+
+#include <string>
+
+struct Einstellungen {
+    int links = 100;
+    int oben = 100;
+    std::string video; // the open dialog's initial folder; empty when none is stored
+};
+
+// The file's path: "Spurlupe.ini" in that folder, with no second separator at the root.
+std::string Einstellungsdatei(const std::string& progPfad);
+
+// A missing or unreadable file, key or number gives the defaults. Sections and keys are
+// found regardless of case.
+Einstellungen LiesEinstellungen(const std::string& datei);
+
+// Stores the position as decimal numbers, and the folder only when there is one; every other
+// section, key and comment stays as it was. Replaces the file whole, so a failure (thrown as
+// an exception) leaves the old file untouched.
+void SchreibeEinstellungen(const std::string& datei, int links, int oben, const std::string& video);
