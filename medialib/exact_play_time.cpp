@@ -28,7 +28,8 @@ class TimeSpan {
   public:
     void add(const AVPacket& packet, AVRational time_base) {
         std::int64_t timestamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-        if (timestamp == AV_NOPTS_VALUE)
+        // Encoder priming that an edit list cuts away is not played.
+        if (timestamp == AV_NOPTS_VALUE || (packet.flags & AV_PKT_FLAG_DISCARD))
             return;
         double unit = av_q2d(time_base);
         double start = static_cast<double>(timestamp) * unit;

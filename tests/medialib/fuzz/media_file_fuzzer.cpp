@@ -31,15 +31,16 @@ void write_file(const std::string& path, const std::uint8_t* data, std::size_t s
 }
 
 void query_everything(void* handle) {
-    static const char* const general[] = {"Format",           "Format_String", "FileSize_String4",
-                                          "OveralBitrate_String", "PlayTime_String1",
-                                          "VideoCount",       "AudioCount"};
-    static const char* const video[] = {"Codec",          "Codec_String", "Width",
-                                        "Height",         "Bitrate",      "BitRate_String",
-                                        "BitRate_Mode",   "AspectRatio",  "AspectRatio_String",
+    static const char* const general[] = {
+        "Format",           "Format_String", "FileSize_String4", "OveralBitrate_String",
+        "PlayTime_String1", "VideoCount",    "AudioCount"};
+    static const char* const video[] = {"Codec",        "Codec_String", "Width",
+                                        "Height",       "Bitrate",      "BitRate_String",
+                                        "BitRate_Mode", "AspectRatio",  "AspectRatio_String",
                                         "FrameRate"};
-    static const char* const audio[] = {"Codec",    "Codec_String", "Bitrate",    "BitRate_String",
-                                        "SamplingRate_String", "Channels", "ChannelMode"};
+    static const char* const audio[] = {"Codec",          "Codec_String",        "Bitrate",
+                                        "BitRate_String", "SamplingRate_String", "Channels",
+                                        "ChannelMode"};
     for (const char* name : general)
         MediaInfoA_Get(handle, 0, 0, name, 1, 0);
     for (int n = 0; n < MediaInfoA_Count_Get(handle, 1, -1); ++n) {

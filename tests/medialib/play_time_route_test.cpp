@@ -1,0 +1,84 @@
+// A DirectShowSource("PATH") script answers the play time of PATH measured over all packets.
+#include "shared_library.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class PlayTimeScript : public ::testing::TestWithParam<Build> {
+  protected:
+    std::string play_time(const std::string& path) const {
+        return OpenedFile(GetParam(), path).get(0, 0, "PlayTime_String1");
+    }
+    TempFolder folder;
+};
+
+TEST_P(PlayTimeScript, MeasuresWhatTheDirectOpenCannotTell) {
+    EXPECT_EQ(play_time(fixture("mpeg1.m1v")), "");
+    const std::string script =
+        folder.write("clip.avs", "DirectShowSource(\"" + fixture("mpeg1.m1v") + "\")\n");
+    // 50 frames at 25 fps.
+    EXPECT_EQ(play_time(script), "00:00:02.000");
+}
+
+TEST_P(PlayTimeScript, AcceptsCrLfAndPathsRelativeToTheScript) {
+    folder.write("copy.m1v", [] {
+        std::ifstream in(fixture("mpeg1.m1v"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    const std::string script = folder.write("relative.avs", "DirectShowSource(\"copy.m1v\")\r\n");
+    EXPECT_EQ(play_time(script), "00:00:02.000");
+}
+
+TEST_P(PlayTimeScript, AgreesWithTheHeadersWhereTheyTell) {
+    for (const char* name : {"xvid_mp3.avi", "mpeg2_mp2.mpg", "clip.mp4"}) {
+        const std::string script =
+            folder.write("check.avs", "DirectShowSource(\"" + fixture(name) + "\")\n");
+        EXPECT_EQ(play_time(script), play_time(fixture(name))) << name;
+    }
+}
+
+TEST_P(PlayTimeScript, DescribesTheTargetFile) {
+    const std::string script =
+        folder.write("avi.avs", "DirectShowSource(\"" + fixture("xvid_mp3.avi") + "\")\n");
+    OpenedFile file(GetParam(), script);
+    EXPECT_EQ(file.get(0, 0, "Format"), "RIFF");
+    EXPECT_EQ(file.get(1, 0, "Codec"), "XVID");
+    EXPECT_EQ(file.count(2), 1);
+}
+
+class NotAScript : public ::testing::TestWithParam<std::tuple<Build, std::string>> {};
+
+TEST_P(NotAScript, AnswersNothing) {
+    TempFolder folder;
+    std::string content = std::get<1>(GetParam());
+    const std::string marker = "TARGET";
+    if (auto at = content.find(marker); at != std::string::npos)
+        content.replace(at, marker.size(), fixture("mpeg1.m1v"));
+    OpenedFile file(std::get<0>(GetParam()), folder.write("other.avs", content));
+    EXPECT_EQ(file.get(0, 0, "PlayTime_String1"), "");
+    EXPECT_EQ(file.get(0, 0, "VideoCount"), "");
+    EXPECT_EQ(file.get(0, 0, "AudioCount"), "");
+    EXPECT_EQ(file.count(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PlayTimeScript, ::testing::Values(Build::Full, Build::Only0_4),
+                         [](const auto& info) { return build_name(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, NotAScript,
+    ::testing::Combine(::testing::Values(Build::Full, Build::Only0_4),
+                       ::testing::Values("DirectShowSource(\"TARGET\")",     // no line end
+                                         "DirectShowSource(\"TARGET\")\n\n", // two lines
+                                         "DirectShowSource(\"TARGET\").Trim(0, 5)\n",
+                                         " DirectShowSource(\"TARGET\")\n",
+                                         "directshowsource(\"TARGET\")\n",
+                                         "AviSource(\"TARGET\")\n", "DirectShowSource(\"\")\n",
+                                         "DirectShowSource(\"/no/such/file.m1v\")\n", "")),
+    build_and_row<std::string>);
+
+} // namespace
