@@ -7,10 +7,6 @@ namespace {
 // MPEG-1 video writes all ones in its 18-bit rate field (in units of 400 bit/s) for VBR.
 constexpr std::int64_t mpeg1_variable_rate_marker = 0x3FFFF * 400LL;
 
-// Looking at this many index entries answers the question for real files; more would make a
-// long file slower to open than a short one.
-constexpr int index_entries_examined = 2000;
-
 std::string mode_from_buffer_properties(const AVStream& stream) {
     std::size_t size = 0;
     const std::uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_CPB_PROPERTIES, &size);
@@ -22,27 +18,14 @@ std::string mode_from_buffer_properties(const AVStream& stream) {
     return properties->min_bitrate == properties->max_bitrate ? "CBR" : "VBR";
 }
 
-// Only containers that index every frame with its size (AVI, MP4) tell; MPEG-PS and Matroska
-// index key frames by position alone, with size 0.
-std::string mode_from_index(const AVStream& stream) {
-    auto* indexed = const_cast<AVStream*>(&stream);
-    int entries = avformat_index_get_entries_count(indexed);
-    if (entries > index_entries_examined)
-        entries = index_entries_examined;
-    int sized = 0;
-    int first_size = 0;
-    bool varies = false;
-    for (int i = 0; i < entries; ++i) {
-        const AVIndexEntry* entry = avformat_index_get_entry(indexed, i);
-        if (!entry || entry->size <= 0)
-            continue;
-        if (sized++ == 0)
-            first_size = entry->size;
-        varies = varies || entry->size != first_size;
-    }
-    if (sized < 2)
+std::string mode_from_sizes(std::span<const std::uint32_t> sizes) {
+    if (sizes.size() < 2)
         return {};
-    return varies ? "VBR" : "CBR";
+    for (std::uint32_t size : sizes) {
+        if (size != sizes.front())
+            return "VBR";
+    }
+    return "CBR";
 }
 
 } // namespace
@@ -57,13 +40,25 @@ std::int64_t declared_bit_rate(const AVCodecParameters& codec) {
     return codec.bit_rate;
 }
 
-std::string bit_rate_mode(const AVStream& stream) {
+std::string bit_rate_mode(const AVStream& stream, std::span<const std::uint32_t> frame_sizes) {
     if (has_variable_rate_marker(*stream.codecpar))
         return "VBR";
     std::string mode = mode_from_buffer_properties(stream);
     if (!mode.empty())
         return mode;
-    return mode_from_index(stream);
+    return mode_from_sizes(frame_sizes);
+}
+
+std::vector<std::uint32_t> indexed_frame_sizes(const AVStream& stream, int max_entries) {
+    auto* indexed = const_cast<AVStream*>(&stream);
+    const int entries = avformat_index_get_entries_count(indexed);
+    std::vector<std::uint32_t> sizes;
+    for (int i = 0; i < entries && static_cast<int>(sizes.size()) < max_entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(indexed, i);
+        if (entry && entry->size > 0)
+            sizes.push_back(static_cast<std::uint32_t>(entry->size));
+    }
+    return sizes;
 }
 
 std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -17,8 +19,13 @@ std::int64_t declared_bit_rate(const AVCodecParameters& codec);
 bool has_variable_rate_marker(const AVCodecParameters& codec);
 
 // "VBR", "CBR" or empty: from the variable-rate marker, the coded picture buffer properties,
-// or how the frame sizes in the container's index vary.
-std::string bit_rate_mode(const AVStream& stream);
+// or whether the sizes of the first frames a container's index lists vary.
+std::string bit_rate_mode(const AVStream& stream, std::span<const std::uint32_t> frame_sizes);
+
+// The sizes of the first frames in libavformat's index of the stream. Only containers that
+// index every frame with its size (MP4) give any: MPEG-PS and Matroska index key frames by
+// position alone.
+std::vector<std::uint32_t> indexed_frame_sizes(const AVStream& stream, int max_entries);
 
 // For PCM-like audio: bits per sample times sampling rate times channels; 0 when unknown.
 std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec);

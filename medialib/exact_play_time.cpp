@@ -55,7 +55,7 @@ std::optional<double> measure_play_time(const std::string& path) {
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
         return std::nullopt;
-    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path);
+    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path, true);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame durations from the parameters this finds.

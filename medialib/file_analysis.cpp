@@ -1,5 +1,6 @@
 #include "file_analysis.h"
 
+#include "avi_index.h"
 #include "bit_rates.h"
 #include "container_names.h"
 #include "media_input.h"
@@ -11,6 +12,9 @@
 namespace medialib {
 
 namespace {
+
+// Enough frames to tell constant from variable sizes, few enough to read in no time.
+constexpr int frames_sized = 250;
 
 bool is_video(const AVStream& stream) {
     return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
@@ -31,7 +35,7 @@ std::optional<double> play_time_seconds(const AVFormatContext& context) {
 
 std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time) {
     if (play_time && *play_time > 0) {
-        double rate = static_cast<double>(input.file_size()) * 8 / *play_time;
+        double rate = static_cast<double>(input.file().size()) * 8 / *play_time;
         return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
     }
     const AVFormatContext& context = input.context();
@@ -60,7 +64,16 @@ std::int64_t video_rate_left(const AVFormatContext& context, std::int64_t overal
     return left > 0 ? left : 0;
 }
 
-void describe_file(const MediaInput& input, bool is_riff, MediaReport& report) {
+std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVStream& stream,
+                                             bool is_avi) {
+    if (is_avi)
+        return avi_indexed_chunk_sizes(input.file(), stream.index, frames_sized);
+    return indexed_frame_sizes(stream, frames_sized);
+}
+
+void describe_file(const MediaInput& input, std::optional<std::string> riff_form,
+                   MediaReport& report) {
+    const bool is_riff = riff_form.has_value();
     const AVFormatContext& context = input.context();
     int videos = 0;
     int audios = 0;
@@ -84,13 +97,14 @@ void describe_file(const MediaInput& input, bool is_riff, MediaReport& report) {
     general.set("VideoCount", std::to_string(videos));
     general.set("AudioCount", std::to_string(audios));
 
-    std::int64_t video_estimate = video_rate_left(context, overall, videos);
+    const bool is_avi = riff_form == "AVI ";
+    VideoSurroundings surroundings{is_riff, video_rate_left(context, overall, videos), {}};
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
-        if (is_video(stream))
-            describe_video_stream(stream, is_riff, video_estimate,
-                                  report.add_stream(StreamKind::Video));
-        else if (is_audio(stream))
+        if (is_video(stream)) {
+            surroundings.frame_sizes = first_frame_sizes(input, stream, is_avi);
+            describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
+        } else if (is_audio(stream))
             describe_audio_stream(stream, is_riff, report.add_stream(StreamKind::Audio));
     }
 }
@@ -113,16 +127,19 @@ MediaReport analyse_file(const std::string& path) {
     if (!file)
         return report;
     report.general().set("FileSize_String4", format_file_size(file->size()));
-    const bool is_riff = riff_form_type(file->read_start(12)).has_value();
+    const std::optional<std::string> riff_form = riff_form_type(file->read_start(12));
 
-    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path);
+    // libavformat would load an AVI's whole index from the end of the file; read as a stream,
+    // it stops at the headers, and avi_index.h reads the little of the index we need.
+    const bool seekable = riff_form != "AVI ";
+    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path, seekable);
     if (!input) {
-        if (is_riff)
+        if (riff_form)
             describe_unreadable_riff(report);
         return report;
     }
     input->find_stream_info();
-    describe_file(*input, is_riff, report);
+    describe_file(*input, riff_form, report);
     return report;
 }
 

@@ -27,7 +27,8 @@ void IoContextFreer::operator()(AVIOContext* io) const {
     avio_context_free(&io);
 }
 
-std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string& name) {
+std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string& name,
+                                             bool seekable) {
     std::unique_ptr<MediaInput> input(new MediaInput(std::move(file)));
 
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(io_buffer_size));
@@ -39,6 +40,8 @@ std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string
         av_free(buffer);
         return nullptr;
     }
+    if (!seekable)
+        input->io_->seekable = 0;
 
     AVFormatContext* context = avformat_alloc_context();
     if (!context)

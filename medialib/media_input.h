@@ -26,14 +26,17 @@ using IoContextPtr = std::unique_ptr<AVIOContext, IoContextFreer>;
 class MediaInput {
   public:
     // Null when libavformat does not recognise the file. name is used for its extension only.
-    static std::unique_ptr<MediaInput> open(RegularFile file, const std::string& name);
+    // seekable false makes libavformat read the file as a stream from its start: demuxers then
+    // skip what lies far behind the headers, such as an AVI's index at the end of the file.
+    static std::unique_ptr<MediaInput> open(RegularFile file, const std::string& name,
+                                            bool seekable);
 
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
 
     AVFormatContext& context() { return *format_; }
     const AVFormatContext& context() const { return *format_; }
-    std::int64_t file_size() const { return file_.size(); }
+    const RegularFile& file() const { return file_; }
 
     // Reads as far into the file as needed to fill in the streams' parameters. Failure leaves
     // what the headers gave.

@@ -74,16 +74,16 @@ void describe_bit_rate(std::int64_t declared, std::int64_t estimated, StreamFiel
 
 } // namespace
 
-void describe_video_stream(const AVStream& stream, bool in_riff, std::int64_t estimated_bit_rate,
+void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_codec(codec, in_riff, fields);
+    describe_codec(codec, surroundings.in_riff, fields);
     if (codec.width > 0 && codec.height > 0) {
         fields.set("Width", std::to_string(codec.width));
         fields.set("Height", std::to_string(codec.height));
     }
-    describe_bit_rate(declared_bit_rate(codec), estimated_bit_rate, fields);
-    fields.set("BitRate_Mode", bit_rate_mode(stream));
+    describe_bit_rate(declared_bit_rate(codec), surroundings.estimated_bit_rate, fields);
+    fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes));
     describe_aspect_ratio(stream, fields);
     fields.set("FrameRate", frame_rate(stream));
 }

@@ -3,6 +3,7 @@
 #include "media_report.h"
 
 #include <cstdint>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -10,11 +11,19 @@ extern "C" {
 
 namespace medialib {
 
-// in_riff: the file is RIFF (audio codecs are then named by their WAVE format tag).
-// estimated_bit_rate: what the caller worked out from the rest of the file, shown only when
-// the stream declares no rate itself; 0 for none.
-void describe_video_stream(const AVStream& stream, bool in_riff, std::int64_t estimated_bit_rate,
+// What the rest of the file tells about a video stream.
+struct VideoSurroundings {
+    bool in_riff = false;
+    // Worked out from the file's other streams; shown only when the stream declares no rate.
+    std::int64_t estimated_bit_rate = 0;
+    // The sizes of its first frames, where a container's index lists them.
+    std::vector<std::uint32_t> frame_sizes;
+};
+
+void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,
                            StreamFields& fields);
+
+// in_riff: the file is RIFF, whose audio codecs are named by their WAVE format tag.
 
 void describe_audio_stream(const AVStream& stream, bool in_riff, StreamFields& fields);
 

@@ -65,7 +65,8 @@ const std::vector<FixtureCase> cases = {
       {"PlayTime_String1", "00:00:02.040"},
       {"VideoCount", "1"},
       {"AudioCount", "1"}},
-     {with(xvid_320x240, {{"Bitrate", "331 kbit/s"}, {"BitRate_Mode", "VBR"}})},
+     // The rate is the overall one less the audio; the mode comes from the index's first frames.
+     {with(xvid_320x240, {{"BitRate_String", "376 kbit/s"}, {"BitRate_Mode", "VBR"}})},
      {with(mp3_stereo_128, {{"Codec", "55"}})}},
     {"truncated.avi", // the index at the end is gone, so the rate is estimated
      {{"Format", "RIFF"},
