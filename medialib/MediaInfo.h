@@ -152,13 +152,15 @@ MEDIAINFO_API void MediaInfo_Close(void* handle);
  *                        name ("AAC", "MP2")
  *   Codec_String         libavcodec's name in words: "MPEG-4 part 2", "MP3 (MPEG audio layer 3)"
  *   Width, Height        pixels: "320", "240"
- *   Bitrate              the rate the headers or the container's index give: "500 kbit/s"
- *   BitRate_String       only when Bitrate is empty, an estimate: for video the file's overall
- *                        rate less the audio rates, for audio bits per sample times sampling
- *                        rate times channels. Bit-rate texts never contain a hyphen.
- *   BitRate_Mode         video: "VBR" or "CBR" when the stream says so (MPEG-1/2 variable
- *                        rate marker, coded-picture-buffer properties) or the container's
- *                        index shows frame sizes that vary or not
+ *   Bitrate              the rate the stream's headers or libavformat's index give:
+ *                        "500 kbit/s" (not for AVI video, whose index is not loaded as a whole)
+ *   BitRate_String       only when Bitrate is empty, an estimate: for a single video stream
+ *                        the file's overall rate less the audio rates, for audio bits per
+ *                        sample times sampling rate times channels. Bit-rate texts never
+ *                        contain a hyphen.
+ *   BitRate_Mode         video: "VBR" or "CBR" when the stream says so (MPEG-1 variable rate
+ *                        marker, coded picture buffer properties) or the sizes of the first
+ *                        250 frames in the container's index (AVI, MP4) vary or not
  *   AspectRatio          display aspect ratio as a decimal: "1.333"
  *   AspectRatio_String   the same as a reduced ratio: "4:3"
  *   FrameRate            frames per second: "25.000"
