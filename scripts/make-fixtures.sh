@@ -15,6 +15,10 @@
 #   truncated.avi  the first half of xvid_mp3.avi
 #   random.bin     4 KiB of pseudo-random bytes from a fixed seed
 #   empty.bin      an empty file
+# and, cut from mpeg2_mp2.mpg without re-encoding, the other MPEG forms:
+#   mpeg2_mp2.ts   MPEG transport stream
+#   mpeg2.m2v      MPEG-2 video elementary stream
+#   tone.mp2       MPEG audio layer 2 elementary stream
 #
 # The encoders run with -bitexact and single threads so the files, and so the values the tests
 # expect, stay the same from run to run.
@@ -43,6 +47,10 @@ encode -f lavfi -i "$(video_source 320x240)" -f lavfi -i "$(tone_source 440 4410
 encode -f lavfi -i "$(video_source 352x288)" -f lavfi -i "$(tone_source 440 44100)" \
     -c:v mpeg2video -b:v 1M -threads 1 -c:a mp2 -b:a 192k -ac 2 \
     -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -f vob "$out/mpeg2_mp2.mpg"
+
+encode -i "$out/mpeg2_mp2.mpg" -map 0 -c copy -fflags +bitexact -f mpegts "$out/mpeg2_mp2.ts"
+encode -i "$out/mpeg2_mp2.mpg" -map 0:v -c copy -f mpeg2video "$out/mpeg2.m2v"
+encode -i "$out/mpeg2_mp2.mpg" -map 0:a -c copy -f mp2 "$out/tone.mp2"
 
 encode -f lavfi -i "$(video_source 320x240)" -c:v mpeg1video -b:v 800k -threads 1 \
     -flags:v +bitexact -f mpeg1video "$out/mpeg1.m1v"

@@ -276,6 +276,35 @@ TEST_P(FixtureValues, RiffFilesSayRiffMpegFamilySaysMpeg) {
         EXPECT_NE(format, "RIFF");
 }
 
+struct ContainerCase {
+    const char* file;
+    const char* format;
+    const char* description;
+};
+
+void PrintTo(const ContainerCase& container, std::ostream* out) {
+    *out << container.file;
+}
+
+class OtherMpegForms : public ::testing::TestWithParam<std::tuple<Build, ContainerCase>> {};
+
+TEST_P(OtherMpegForms, NameTheirContainer) {
+    const ContainerCase& expected = std::get<1>(GetParam());
+    OpenedFile file(std::get<0>(GetParam()), fixture(expected.file));
+    EXPECT_EQ(file.get(0, 0, "Format"), expected.format);
+    EXPECT_EQ(file.get(0, 0, "Format_String"), expected.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, OtherMpegForms,
+    ::testing::Combine(
+        ::testing::Values(Build::Full, Build::Only0_4),
+        ::testing::Values(ContainerCase{"mpeg2_mp2.ts", "MPEG-TS", "MPEG transport stream"},
+                          ContainerCase{"mpeg2.m2v", "MPEG Video",
+                                        "MPEG-2 video elementary stream"},
+                          ContainerCase{"tone.mp2", "MPEG Audio", "MPEG audio layer 2"})),
+    build_and_row<ContainerCase>);
+
 std::string case_name(const ::testing::TestParamInfo<std::tuple<Build, FixtureCase>>& info) {
     std::string name = build_name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).file;
     for (char& c : name) {
