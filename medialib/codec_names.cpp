@@ -11,12 +11,17 @@ namespace medialib {
 
 namespace {
 
+// ASCII only: the program may run under a locale that counts other bytes as letters.
+bool fourcc_character(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+}
+
 // A container's FourCC, when it is four letters, digits or spaces as real ones are.
 std::string printable_fourcc(std::uint32_t tag) {
     std::string text;
     for (int shift = 0; shift < 32; shift += 8) {
         auto byte = static_cast<unsigned char>(tag >> shift);
-        if (!std::isalnum(byte) && byte != ' ')
+        if (!fourcc_character(byte))
             return {};
         text += static_cast<char>(byte);
     }

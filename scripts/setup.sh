@@ -10,7 +10,7 @@ PAKETE=(
   libgtest-dev libgmock-dev
   libsimpleini-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
 )
 
 fehlend=()

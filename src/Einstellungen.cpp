@@ -9,6 +9,10 @@
 #include <SimpleIni.h>
 
 #include <charconv>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -25,15 +29,82 @@ int ZahlOder(const char* text, int vorgabe) {
                                                                                        : zahl;
 }
 
-// Case-insensitive like the INI files of the platform this format comes from.
+// Only a regular file is read: a FIFO planted at that name must not hang the start.
+std::optional<std::string> LiesText(const std::string& datei) {
+    if (!Plattform::IstDatei(datei))
+        return std::nullopt;
+    std::ifstream eingabe(datei, std::ios::binary);
+    if (!eingabe)
+        return std::nullopt;
+    std::ostringstream text;
+    text << eingabe.rdbuf();
+    if (eingabe.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+bool IstKommentarzeichen(char zeichen) { return zeichen == ';' || zeichen == '#'; }
+
+// A section or key line as SimpleIni reads one; everything else it skips.
+bool IstEintrag(std::string_view zeile) {
+    const auto anfang = zeile.find_first_not_of(" \t\r");
+    if (anfang == std::string_view::npos || IstKommentarzeichen(zeile[anfang]))
+        return false;
+    if (zeile[anfang] == '[')
+        return zeile.find(']', anfang) != std::string_view::npos;
+    const auto gleich = zeile.find('=', anfang);
+    return gleich != std::string_view::npos && gleich > anfang;
+}
+
+bool IstKommentar(std::string_view zeile) {
+    const auto anfang = zeile.find_first_not_of(" \t\r");
+    return anfang != std::string_view::npos && IstKommentarzeichen(zeile[anfang]);
+}
+
+// SimpleIni keeps a comment only as the file's opening comment or with the section or key
+// below it; comments after the last entry would be dropped on saving. They are returned
+// here as they stand, to be written after everything else again.
+std::string Nachspann(std::string_view text) {
+    constexpr std::string_view Bytefolgemarke = "\xEF\xBB\xBF";
+    const std::size_t beginn = text.starts_with(Bytefolgemarke) ? Bytefolgemarke.size() : 0;
+    bool imKopf = true;  // still in the opening comment, which starts in the first column
+    std::size_t ersterKommentar = std::string_view::npos;
+    for (std::size_t zeilenanfang = beginn; zeilenanfang < text.size();) {
+        const auto umbruch = text.find('\n', zeilenanfang);
+        const std::size_t zeilenende = umbruch == std::string_view::npos ? text.size() : umbruch + 1;
+        const auto zeile = text.substr(zeilenanfang, zeilenende - zeilenanfang);
+        imKopf = imKopf && IstKommentarzeichen(zeile.front());
+        if (imKopf || IstEintrag(zeile)) {
+            ersterKommentar = std::string_view::npos;
+        } else if (ersterKommentar == std::string_view::npos && IstKommentar(zeile)) {
+            ersterKommentar = zeilenanfang;
+        }
+        zeilenanfang = zeilenende;
+    }
+    return ersterKommentar == std::string_view::npos ? std::string()
+                                                     : std::string(text.substr(ersterKommentar));
+}
+
+// SimpleIni trims a value and ends it at a line break, so such a folder would come back as
+// another one; it is better not stored at all.
+bool UnveraendertLesbar(const std::string& wert) {
+    const auto istRand = [](char zeichen) { return zeichen == ' ' || zeichen == '\t'; };
+    return wert.find_first_of("\r\n") == std::string::npos &&
+           (wert.empty() || (!istRand(wert.front()) && !istRand(wert.back())));
+}
+
+// Case-insensitive like the INI files of the platform this format comes from. Several
+// entries of one key in a section are kept, so another program's repeated keys survive.
 struct Inidatei : CSimpleIniA {
     Inidatei() {
         SetUnicode(true);
         SetSpaces(false);
+        SetMultiKey(true);
     }
-    // Only a regular file is read: a FIFO planted at that name must not hang the start.
-    bool Lade(const std::string& datei) {
-        return Plattform::IstDatei(datei) && LoadFile(datei.c_str()) >= 0;
+    bool Lade(const std::string& text) { return LoadData(text) >= 0; }
+    // Replaces every entry of the key by one, where the first of them stood.
+    void Setze(const char* abschnitt, const char* schluessel, const std::string& wert) {
+        SetValue(abschnitt, schluessel, wert.c_str(), nullptr, true);
     }
 };
 
@@ -46,7 +117,8 @@ std::string Einstellungsdatei(const std::string& progPfad) {
 Einstellungen LiesEinstellungen(const std::string& datei) {
     Einstellungen einstellungen;
     Inidatei ini;
-    if (!ini.Lade(datei))
+    const auto text = LiesText(datei);
+    if (!text || !ini.Lade(*text))
         return einstellungen;
     einstellungen.links = ZahlOder(ini.GetValue(Position, "Links"), einstellungen.links);
     einstellungen.oben = ZahlOder(ini.GetValue(Position, "Oben"), einstellungen.oben);
@@ -56,15 +128,22 @@ Einstellungen LiesEinstellungen(const std::string& datei) {
 
 void SchreibeEinstellungen(const std::string& datei, int links, int oben, const std::string& video) {
     Inidatei ini;
-    // A file that is there but cannot be read is left alone rather than replaced by our keys.
-    if (Plattform::Existiert(datei) && !ini.Lade(datei))
-        throw Plattform::Dateifehler("Einstellungen nicht lesbar: " + datei);
-    ini.SetValue(Position, "Links", std::to_string(links).c_str());
-    ini.SetValue(Position, "Oben", std::to_string(oben).c_str());
-    if (!video.empty())
-        ini.SetValue(Pfad, "Video", video.c_str());
+    std::string alt;
+    if (Plattform::Existiert(datei)) {
+        // A file that is there but cannot be read is left alone rather than replaced by our keys.
+        const auto text = LiesText(datei);
+        if (!text || !ini.Lade(*text))
+            throw Plattform::Dateifehler("Einstellungen nicht lesbar: " + datei);
+        alt = *text;
+    }
+    ini.Setze(Position, "Links", std::to_string(links));
+    ini.Setze(Position, "Oben", std::to_string(oben));
+    if (!video.empty() && UnveraendertLesbar(video))
+        ini.Setze(Pfad, "Video", video);
     std::string inhalt;
     if (ini.Save(inhalt) < 0)
         throw Plattform::Dateifehler("Einstellungen nicht darstellbar");
+    if (const auto nachspann = Nachspann(alt); !nachspann.empty())
+        inhalt += "\n" + nachspann;
     Plattform::SchreibeErsetzend(datei, inhalt);
 }

@@ -14,10 +14,11 @@ struct Einstellungen {
 std::string Einstellungsdatei(const std::string& progPfad);
 
 // A missing or unreadable file, key or number gives the defaults. Sections and keys are
-// found regardless of case.
+// found regardless of case; of a key given twice the first counts.
 Einstellungen LiesEinstellungen(const std::string& datei);
 
-// Stores the position as decimal numbers, and the folder only when there is one; every other
-// section, key and comment stays as it was. Replaces the file whole, so a failure (thrown as
-// an exception) leaves the old file untouched.
+// Stores the position as decimal numbers, and the folder only when there is one that reads
+// back as the same folder (no line break, no blank at either end); every other section, key
+// and comment keeps its content and order. Replaces the file whole, so a failure (thrown as
+// an exception) leaves the old file untouched; so does a file that is there but unreadable.
 void SchreibeEinstellungen(const std::string& datei, int links, int oben, const std::string& video);

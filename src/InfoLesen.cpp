@@ -1,6 +1,7 @@
 #include "InfoLesen.h"
 
 #include "Einstellungen.h"
+#include "FesteTabbreite.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
 #include "plattform/Programmpfad.h"
@@ -10,9 +11,11 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QTabBar>
 #include <QScreen>
 
 #include <algorithm>
@@ -44,6 +47,15 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(dialog)),
       meldung_(std::move(meldung)) {
     ui->setupUi(this);
+    // The stored layout's font is not found on Linux; Liberation Sans has the narrow metrics
+    // its 55-pixel tabs and label columns were laid out for. 11 pixels high on any screen.
+    QFont schrift = font();
+    schrift.setFamilies({schrift.family(), QStringLiteral("Liberation Sans")});
+    schrift.setPixelSize(11);
+    setFont(schrift);
+    auto* tabbreite = new FesteTabbreite(ui->PageMain->property("tabWidth").toInt());
+    tabbreite->setParent(ui->PageMain);
+    ui->PageMain->tabBar()->setStyle(tabbreite);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -69,14 +81,19 @@ void TForm1::EinstellungenAnwenden() {
     const auto einstellungen = LiesEinstellungen(Einstellungsdatei(ProgPfad));
     OpenDialog1->SetzeStartordner(einstellungen.video);
     // A position on no screen at all (one that was unplugged, say) would strand the window
-    // out of sight; partly off-screen is kept, as the user left it.
-    const QRect gespeichert(einstellungen.links, einstellungen.oben, width(), height());
+    // out of sight; partly off-screen is kept, as the user left it. Compared in 64 bits: a
+    // stored number near the int limits would overflow the window's far edge.
+    const long long links = einstellungen.links;
+    const long long oben = einstellungen.oben;
+    const auto ueberlappt = [&](const QScreen* bildschirm) {
+        const QRect flaeche = bildschirm->geometry();
+        return links < flaeche.x() + static_cast<long long>(flaeche.width()) &&
+               flaeche.x() < links + width() &&
+               oben < flaeche.y() + static_cast<long long>(flaeche.height()) &&
+               flaeche.y() < oben + height();
+    };
     const auto bildschirme = QGuiApplication::screens();
-    const bool sichtbar =
-        bildschirme.isEmpty() || std::any_of(bildschirme.begin(), bildschirme.end(), [&](QScreen* s) {
-            return s->geometry().intersects(gespeichert);
-        });
-    if (sichtbar)
+    if (bildschirme.isEmpty() || std::any_of(bildschirme.begin(), bildschirme.end(), ueberlappt))
         move(einstellungen.links, einstellungen.oben);
     else
         move(100, 100);

@@ -3,7 +3,9 @@
 
 #include "InfoLesen.h"
 
+#include <QFontInfo>
 #include <QFrame>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +64,13 @@ TEST_F(Fenster, NurGeneralIstSichtbarUndAktiv) {
     }
     EXPECT_EQ(seiten->currentWidget()->objectName(), "TabGeneral");
     fenster.show();
-    EXPECT_EQ(seiten->tabBar()->tabRect(0).width(), 55);
+    const auto* leiste = seiten->tabBar();
+    const int rand = leiste->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, leiste);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(leiste->tabRect(i).width(), 55);
+        EXPECT_LE(leiste->fontMetrics().horizontalAdvance(titel[i]) + rand, 55)
+            << titel[i].toStdString() << " würde gekürzt";
+    }
 }
 
 struct Steuerelement {
@@ -129,6 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
         Beschriftung{"LabelA33", "Eigensch.", 166, 28}, Beschriftung{"LabelA41", "Codec", 0, 4},
         Beschriftung{"LabelA43", "Eigensch.", 166, 28}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Fenster, BeschriftungenPassenVorIhreFelder) {
+    EXPECT_EQ(QFontInfo(fenster.font()).pixelSize(), 11);
+    for (auto* label : fenster.findChildren<QLabel*>()) {
+        if (label->objectName() == "Label1")
+            continue;
+        // Left labels end before the edits at 60, right ones before those at 229.
+        const int grenze = label->x() == 0 ? 60 : 229;
+        EXPECT_LE(label->x() + label->width(), grenze) << label->text().toStdString() << " in "
+                                                       << QFontInfo(label->font()).family().toStdString();
+    }
+}
 
 TEST_F(Fenster, ButtonEditsUndRahmen) {
     EXPECT_EQ(Element<QPushButton>("Button1")->text(), "Öffnen");
