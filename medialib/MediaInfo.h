@@ -198,37 +198,82 @@ MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNu
 /* ---- Full build: the handle functions of the 0.5 table, UTF-16 (char16_t) --------------- */
 
 /*
- * The same functions as the UTF-8 MediaInfoA_* below, with every text taken and returned in
- * UTF-16 (zero-terminated char16_t). Texts are converted at the boundary; invalid UTF-16 in an
- * argument is read as U+FFFD. Returned texts follow the same lifetime rules.
+ * These take and return UTF-16 texts (zero-terminated char16_t) and otherwise do exactly what
+ * their UTF-8 MediaInfoA_ namesakes below do. Arguments are converted on the way in (an invalid
+ * sequence becomes U+FFFD, so it names no file or parameter); answers are converted into a
+ * buffer of the handle, valid until the next call that takes the same handle.
  */
+
+/* Opens path as MediaInfoA_Open does. Null path: null. */
 MEDIAINFO_API void* MediaInfo_Open(const char16_t* path);
+
+/* Closes a handle as MediaInfoA_Close does; bad handles are ignored. */
 MEDIAINFO_API void MediaInfo_Close(void* handle);
+
+/* One parameter's value as MediaInfoA_Get; "" (u"") wherever that gives "". */
 MEDIAINFO_API const char16_t* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
                                             const char16_t* parameter, int kindOfInfo,
                                             int kindOfSearch);
+
+/* One parameter's value by index as MediaInfoA_GetI. */
 MEDIAINFO_API const char16_t* MediaInfo_GetI(void* handle, int streamKind, int streamNumber,
                                              int parameterIndex, int kindOfInfo);
+
+/* The report of MediaInfoA_Inform. */
 MEDIAINFO_API const char16_t* MediaInfo_Inform(void* handle);
+
+/*
+ * The options of MediaInfoA_Option. The handle is not used, so the answer lives in a buffer of
+ * the library, valid until the next call of MediaInfo_Option.
+ */
 MEDIAINFO_API const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
                                                const char16_t* value);
+
+/* 10000 or 0 as MediaInfoA_State_Get. */
 MEDIAINFO_API int MediaInfo_State_Get(void* handle);
+
+/* The number of streams of a kind as MediaInfoA_Count_Get. */
 MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNumber);
 
 /* ---- Full build: the 0.5 table's UTF-8 functions ---------------------------------------- */
 
 /*
- * MediaInfoA_Open, _Close, _Get, _GetI, _Inform and _Count_Get behave exactly as the UTF-8
- * MediaInfo_Open, _Close, _Get, _GetI, _Inform and _Count_Get documented for the 0.4-only build
- * above (see that section for the values, the script route and the handling of bad arguments).
+ * Analyses the file at path (UTF-8) and returns a new handle, exactly as MediaInfo_Open of the
+ * 0.4-only build above: regular files only, nothing blocks, headers only, play-time scripts.
+ * Null path: null; any other path gets a handle. Close it with MediaInfoA_Close.
  */
 MEDIAINFO_API void* MediaInfoA_Open(const char* path);
+
+/* Closes a handle and frees what it holds. A null, unknown or closed handle is ignored. */
 MEDIAINFO_API void MediaInfoA_Close(void* handle);
+
+/*
+ * The value of one parameter in UTF-8, as MediaInfo_Get of the 0.4-only build above describes
+ * (names, values, "" for everything unknown, kindOfInfo and kindOfSearch ignored). The text
+ * stays valid until the next call with the same handle.
+ */
 MEDIAINFO_API const char* MediaInfoA_Get(void* handle, int streamKind, int streamNumber,
                                          const char* parameter, int kindOfInfo, int kindOfSearch);
+
+/*
+ * As MediaInfoA_Get, naming the parameter by its index in its kind's group of
+ * MediaInfo_Info_Parameters; an index out of range yields "".
+ */
 MEDIAINFO_API const char* MediaInfoA_GetI(void* handle, int streamKind, int streamNumber,
                                           int parameterIndex, int kindOfInfo);
+
+/*
+ * The plain-text report of every parameter, laid out as MediaInfo_Inform_Set chose and complete
+ * or not as MediaInfo_Complete_Set chose. Null or unknown handle: "". Valid until the next
+ * call with the same handle.
+ */
 MEDIAINFO_API const char* MediaInfoA_Inform(void* handle);
+
+/*
+ * The number of streams of kind streamKind: for kind 0, 1 once the file was recognised as
+ * media and 0 otherwise; for kinds 1 and 2 the video or audio streams. streamNumber is
+ * ignored. Null or unknown handle, unknown kind: 0.
+ */
 MEDIAINFO_API int MediaInfoA_Count_Get(void* handle, int streamKind, int streamNumber);
 
 /*

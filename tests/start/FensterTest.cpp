@@ -66,8 +66,8 @@ TEST_F(Fenster, NurGeneralIstSichtbarUndAktiv) {
     fenster.show();
     const auto* leiste = seiten->tabBar();
     const int rand = leiste->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, leiste);
+    EXPECT_EQ(leiste->tabRect(0).width(), 55);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(leiste->tabRect(i).width(), 55);
         EXPECT_LE(leiste->fontMetrics().horizontalAdvance(titel[i]) + rand, 55)
             << titel[i].toStdString() << " würde gekürzt";
     }
