@@ -1,6 +1,6 @@
 #include "api.h"
 
-#include "case_insensitive.h"
+#include "ascii_text.h"
 #include "inform_text.h"
 #include "library_state.h"
 #include "library_texts.h"

@@ -1,6 +1,7 @@
 #include "codec_names.h"
 
-#include <cctype>
+#include "ascii_text.h"
+
 #include <cstdio>
 
 extern "C" {
@@ -52,10 +53,7 @@ std::string short_codec_name(AVCodecID id) {
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
     if (!descriptor)
         return {};
-    std::string name = descriptor->name;
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return capitals(descriptor->name);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "container_names.h"
 
-#include <cctype>
+#include "ascii_text.h"
 
 namespace medialib {
 
@@ -40,13 +40,6 @@ std::string audio_elementary_description(AVCodecID codec) {
     default:
         return "MPEG audio";
     }
-}
-
-std::string capitals(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "case_insensitive.h"
+#include "ascii_text.h"
 
 namespace medialib {
 
