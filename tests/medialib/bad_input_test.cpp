@@ -67,6 +67,24 @@ TEST_P(BadInput, OutOfRangeQueriesGetEmptyTexts) {
     EXPECT_EQ(api.count(file.handle(), -1, -1), 0);
 }
 
+// The program's terminal stays clean: FFmpeg's complaints about damaged files are silenced.
+TEST_P(BadInput, DamagedFilesPrintNothing) {
+    TempFolder folder;
+    const std::string script =
+        folder.write("cut.avs", "DirectShowSource(\"" + fixture("truncated.avi") + "\")\n");
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    for (const std::string& path :
+         {fixture("truncated.avi"), fixture("random.bin"), fixture("vdrm.avi"), script}) {
+        OpenedFile file(GetParam(), path);
+        api.inform(file.handle());
+    }
+    const std::string printed_out = ::testing::internal::GetCapturedStdout();
+    const std::string printed_err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed_out, "");
+    EXPECT_EQ(printed_err, "");
+}
+
 // Paths that name no regular file: nothing is read and nothing blocks.
 class NotARegularFile : public ::testing::TestWithParam<std::tuple<Build, std::string>> {};
 
