@@ -1,0 +1,354 @@
+// Spurlupe.ini read and written directly, with real files in a folder of each test's own.
+
+#include "Einstellungen.h"
+#include "Testordner.h"
+#include "Zeilen.h"
+#include "plattform/Dateien.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Where the file is ------------------------------------------------------------------
+
+struct Pfadfall {
+    const char* progPfad;
+    const char* datei;
+};
+
+void PrintTo(const Pfadfall& fall, std::ostream* aus) { *aus << fall.progPfad; }
+
+class Pfadregel : public testing::TestWithParam<Pfadfall> {};
+
+TEST_P(Pfadregel, EinTrennerZwischenOrdnerUndName) {
+    EXPECT_EQ(Einstellungsdatei(GetParam().progPfad), GetParam().datei);
+}
+
+INSTANTIATE_TEST_SUITE_P(Einstellungsdatei, Pfadregel,
+                         testing::Values(Pfadfall{"/", "/Spurlupe.ini"},
+                                         Pfadfall{"/opt/spurlupe", "/opt/spurlupe/Spurlupe.ini"},
+                                         Pfadfall{"/opt/spurlupe/", "/opt/spurlupe/Spurlupe.ini"}));
+
+// ---- Reading ----------------------------------------------------------------------------
+
+struct Lesefall {
+    const char* name;
+    const char* inhalt;
+    int links;
+    int oben;
+    const char* video;
+};
+
+void PrintTo(const Lesefall& fall, std::ostream* aus) { *aus << fall.name; }
+
+class Lesen : public testing::TestWithParam<Lesefall> {
+  protected:
+    Testordner ordner;
+};
+
+TEST_P(Lesen, WerteOderVorgaben) {
+    const auto& fall = GetParam();
+    SchreibeDatei(ordner / "Spurlupe.ini", fall.inhalt);
+    const auto gelesen = LiesEinstellungen((ordner / "Spurlupe.ini").string());
+    EXPECT_EQ(gelesen.links, fall.links);
+    EXPECT_EQ(gelesen.oben, fall.oben);
+    EXPECT_EQ(gelesen.video, fall.video);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Einstellungsdatei, Lesen,
+    testing::Values(
+        Lesefall{"Gespeichert", "[Position]\nLinks=210\nOben=320\n[Pfad]\nVideo=/srv/filme\n",
+                 210, 320, "/srv/filme"},
+        Lesefall{"Negativ", "[Position]\nLinks=-40\nOben=-7\n", -40, -7, ""},
+        Lesefall{"GrossUndKlein", "[POSITION]\nlinks=3\nOBEN=4\n[pfad]\nvIdEo=/v\n", 3, 4, "/v"},
+        Lesefall{"LeerzeichenUmsGleich", "[Position]\nLinks = 5\nOben =6\n", 5, 6, ""},
+        Lesefall{"KeineZahl", "[Position]\nLinks=abc\nOben=250\n", 100, 250, ""},
+        Lesefall{"ZahlMitRest", "[Position]\nLinks=12px\nOben=8\n", 100, 8, ""},
+        Lesefall{"LeererWert", "[Position]\nLinks=\nOben=9\n", 100, 9, ""},
+        Lesefall{"Sedezimal", "[Position]\nLinks=0x10\n", 100, 100, ""},
+        Lesefall{"Kommazahl", "[Position]\nLinks=1.5\n", 100, 100, ""},
+        Lesefall{"ZuGross", "[Position]\nLinks=99999999999\nOben=-99999999999\n", 100, 100, ""},
+        Lesefall{"AmRandVonInt", "[Position]\nLinks=2147483647\nOben=-2147483648\n", INT_MAX,
+                 INT_MIN, ""},
+        Lesefall{"NurOben", "[Position]\nOben=77\n", 100, 77, ""},
+        Lesefall{"ImFalschenAbschnitt", "[Fenster]\nLinks=5\nOben=6\nVideo=/v\n", 100, 100, ""},
+        Lesefall{"OhneAbschnitt", "Links=5\nOben=6\n", 100, 100, ""},
+        Lesefall{"ZweimalDerErsteZaehlt", "[Position]\nLinks=1\nLinks=2\n", 1, 100, ""},
+        Lesefall{"OrdnerMitLeerzeichen", "[Pfad]\nVideo=/home/ich/Meine Filme\n", 100, 100,
+                 "/home/ich/Meine Filme"},
+        Lesefall{"ZeilenendenCRLF", "[Position]\r\nLinks=11\r\nOben=12\r\n", 11, 12, ""},
+        Lesefall{"Bytefolgemarke", "\xEF\xBB\xBF[Position]\nLinks=13\n", 13, 100, ""},
+        Lesefall{"Leer", "", 100, 100, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Einstellungsdatei, OhneDateiDieVorgaben) {
+    Testordner ordner;
+    const auto gelesen = LiesEinstellungen((ordner / "Spurlupe.ini").string());
+    EXPECT_EQ(gelesen.links, 100);
+    EXPECT_EQ(gelesen.oben, 100);
+    EXPECT_EQ(gelesen.video, "");
+}
+
+// ---- Writing ----------------------------------------------------------------------------
+
+class Schreiben : public testing::Test {
+  protected:
+    std::string Datei() const { return (ordner / "Spurlupe.ini").string(); }
+    std::vector<std::string> Zeilen() const { return NichtleereZeilen(LiesDatei(Datei())); }
+    Testordner ordner;
+};
+
+TEST_F(Schreiben, NeueDateiHatGenauUnsereZeilen) {
+    SchreibeEinstellungen(Datei(), -40, 300, "");
+    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=-40", "Oben=300"}));
+}
+
+TEST_F(Schreiben, MitOrdnerAuchDerPfad) {
+    SchreibeEinstellungen(Datei(), 5, 6, "/srv/filme");
+    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=5", "Oben=6", "[Pfad]",
+                                                  "Video=/srv/filme"}));
+}
+
+TEST_F(Schreiben, OhneOrdnerBleibtDerAlte) {
+    SchreibeDatei(Datei(), "[Pfad]\nVideo=/alt\n[Position]\nLinks=1\nOben=2\n");
+    SchreibeEinstellungen(Datei(), 7, 8, "");
+    EXPECT_EQ(Zeilen(),
+              (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=7", "Oben=8"}));
+}
+
+struct Rundreisefall {
+    int links;
+    int oben;
+    const char* video;
+};
+
+void PrintTo(const Rundreisefall& fall, std::ostream* aus) { *aus << fall.links << ',' << fall.oben; }
+
+class Rundreise : public Schreiben, public testing::WithParamInterface<Rundreisefall> {};
+
+TEST_P(Rundreise, GelesenWieGeschrieben) {
+    const auto& fall = GetParam();
+    SchreibeEinstellungen(Datei(), fall.links, fall.oben, fall.video);
+    const auto gelesen = LiesEinstellungen(Datei());
+    EXPECT_EQ(gelesen.links, fall.links);
+    EXPECT_EQ(gelesen.oben, fall.oben);
+    EXPECT_EQ(gelesen.video, fall.video);
+}
+
+INSTANTIATE_TEST_SUITE_P(Einstellungsdatei, Rundreise,
+                         testing::Values(Rundreisefall{0, 0, "/"},
+                                         Rundreisefall{-40, 300, "/home/ich/Meine Filme"},
+                                         Rundreisefall{INT_MIN, INT_MAX, "/tmp/ä ö ü; # = [x]"}));
+
+// A folder SimpleIni would hand back as another one is not stored; the old one stays.
+class NichtSpeicherbarerOrdner : public Schreiben, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NichtSpeicherbarerOrdner, AlterOrdnerBleibt) {
+    SchreibeDatei(Datei(), "[Pfad]\nVideo=/alt\n");
+    SchreibeEinstellungen(Datei(), 1, 2, GetParam());
+    EXPECT_EQ(LiesEinstellungen(Datei()).video, "/alt");
+    EXPECT_EQ(Zeilen(),
+              (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=1", "Oben=2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Einstellungsdatei, NichtSpeicherbarerOrdner,
+                         testing::Values("/filme\n[Position]\nLinks=9", "/filme\r", "/filme ",
+                                         " /filme", "/filme\t"));
+
+// ---- What is not ours -------------------------------------------------------------------
+
+struct Fremdfall {
+    const char* name;
+    const char* vorher;
+    std::vector<std::string> nachher; // these lines in this order, blank lines aside
+};
+
+void PrintTo(const Fremdfall& fall, std::ostream* aus) { *aus << fall.name; }
+
+class FremdesBleibt : public Schreiben, public testing::WithParamInterface<Fremdfall> {};
+
+TEST_P(FremdesBleibt, InhaltUndReihenfolge) {
+    SchreibeDatei(Datei(), GetParam().vorher);
+    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), GetParam().nachher));
+    EXPECT_EQ(LiesEinstellungen(Datei()).links, -1);
+}
+
+TEST_P(FremdesBleibt, ZweitesSchreibenAendertNichts) {
+    SchreibeDatei(Datei(), GetParam().vorher);
+    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    const std::string einmal = LiesDatei(Datei());
+    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    EXPECT_EQ(LiesDatei(Datei()), einmal);
+}
+
+TEST_P(FremdesBleibt, UnsereSchluesselJeEinmal) {
+    SchreibeDatei(Datei(), GetParam().vorher);
+    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    int links = 0, oben = 0, video = 0, position = 0;
+    for (std::string zeile : Zeilen()) {
+        for (char& zeichen : zeile)
+            zeichen = static_cast<char>(std::tolower(static_cast<unsigned char>(zeichen)));
+        links += zeile.starts_with("links=");
+        oben += zeile.starts_with("oben=");
+        video += zeile.starts_with("video=");
+        position += zeile == "[position]";
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(oben, 1);
+    EXPECT_EQ(video, 1);
+    EXPECT_EQ(position, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Einstellungsdatei, FremdesBleibt,
+    testing::Values(
+        Fremdfall{"KommentareUndAbschnitte",
+                  "; Kopf der Datei\n\n[Andere]\n; über a\na=1\n\n; über Position\n[Position]\n"
+                  "Links=5\nfremd=x\nOben=6\n\n[Danach]\nb=2\n",
+                  {"; Kopf der Datei", "[Andere]", "; über a", "a=1", "; über Position",
+                   "[Position]", "Links=-1", "fremd=x", "Oben=-2", "[Danach]", "b=2", "[Pfad]",
+                   "Video=/neu"}},
+        Fremdfall{"KommentarAmEnde", "[Andere]\na=1\n; letzte Worte\n# in zwei Zeilen\n",
+                  {"[Andere]", "a=1", "[Position]", "Links=-1", "[Pfad]", "Video=/neu",
+                   "; letzte Worte", "# in zwei Zeilen"}},
+        Fremdfall{"KommentarAmEndeNachLeerzeile", "[Position]\nLinks=1\n\n; Schluss\n",
+                  {"[Position]", "Links=-1", "Oben=-2", "; Schluss"}},
+        Fremdfall{"NurKommentare", "; eins\n\n; zwei\n\n; drei\n",
+                  {"; eins", "; zwei", "; drei"}},
+        Fremdfall{"KommentarUeberDemErstenAbschnitt", "; eins\n; zwei\n[A]\nx=1\n; drei\n",
+                  {"; eins", "; zwei", "[A]", "x=1", "; drei"}},
+        Fremdfall{"WiederholteFremdeSchluessel", "[Liste]\neintrag=1\neintrag=2\neintrag=3\n",
+                  {"[Liste]", "eintrag=1", "eintrag=2", "eintrag=3"}},
+        Fremdfall{"FremdeSchluesselInUnserenAbschnitten",
+                  "[Pfad]\nAudio=/musik\nVideo=/alt\nBilder=/fotos\n[Position]\nBreite=400\n",
+                  {"[Pfad]", "Audio=/musik", "Video=/neu", "Bilder=/fotos", "[Position]",
+                   "Breite=400", "Links=-1", "Oben=-2"}},
+        Fremdfall{"GrossgeschriebenUndDoppelt",
+                  "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n",
+                  {"[POSITION]", "Links=-1", "; über oben", "Oben=-2", "[PFAD]", "Video=/neu"}},
+        Fremdfall{"ZeilenendenCRLF", "[A]\r\nx=1\r\n; c\r\n[B]\r\ny=2\r\n; Ende\r\n",
+                  {"[A]", "x=1", "; c", "[B]", "y=2", "; Ende"}},
+        Fremdfall{"Bytefolgemarke", "\xEF\xBB\xBF; Kopf\n\n[A]\nx=1\n",
+                  {"; Kopf", "[A]", "x=1", "[Position]"}},
+        Fremdfall{"WerteMitSonderzeichen", "[A]\nformel=a=b;c # kein Kommentar\nleer=\n",
+                  {"[A]", "formel=a=b;c # kein Kommentar", "leer="}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Replacing, never writing over ------------------------------------------------------
+
+TEST_F(Schreiben, VerknuepfungWirdErsetztNichtBeschrieben) {
+    Testordner anderswo;
+    const std::string ziel = "[Position]\nLinks=1\nOben=2\n; im Ziel\n";
+    SchreibeDatei(anderswo / "ziel.ini", ziel);
+    fs::create_symlink(anderswo / "ziel.ini", Datei());
+    SchreibeEinstellungen(Datei(), 3, 4, "");
+    EXPECT_FALSE(fs::is_symlink(Datei()));
+    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"[Position]", "Links=3", "Oben=4", "; im Ziel"}));
+    EXPECT_EQ(LiesDatei(anderswo / "ziel.ini"), ziel);
+}
+
+TEST_F(Schreiben, NeueDateiStattAlteUeberschrieben) {
+    // A second name for the old file still shows the old content only if the new content
+    // went to a file of its own.
+    const std::string alt = "[Position]\nLinks=1\nOben=2\n";
+    SchreibeDatei(Datei(), alt);
+    fs::create_hard_link(Datei(), ordner / "zweiter Name");
+    SchreibeEinstellungen(Datei(), 3, 4, "");
+    EXPECT_EQ(LiesDatei(ordner / "zweiter Name"), alt);
+    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"Links=3", "Oben=4"}));
+}
+
+TEST_F(Schreiben, KeineZwischendateiBleibtZurueck) {
+    SchreibeEinstellungen(Datei(), 3, 4, "");
+    SchreibeEinstellungen(Datei(), 5, 6, "");
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner.Pfad()))
+        namen.push_back(eintrag.path().filename().string());
+    EXPECT_EQ(namen, std::vector<std::string>{"Spurlupe.ini"});
+}
+
+// ---- When it cannot be written ----------------------------------------------------------
+
+struct Sperrfall {
+    const char* name;
+    // Makes writing fail; returns the path to write to.
+    std::function<std::string(const Testordner&)> richteEin;
+    bool nurOhneRoot; // permission bits do not stop root
+};
+
+void PrintTo(const Sperrfall& fall, std::ostream* aus) { *aus << fall.name; }
+
+class NichtSchreibbar : public testing::TestWithParam<Sperrfall> {
+  protected:
+    Testordner ordner;
+};
+
+TEST_P(NichtSchreibbar, FehlerUndNichtsVeraendert) {
+    if (GetParam().nurOhneRoot && geteuid() == 0)
+        GTEST_SKIP() << "als root halten Zugriffsrechte kein Schreiben auf";
+    const std::string datei = GetParam().richteEin(ordner);
+    const auto vorher = Bestand(ordner.Pfad());
+    EXPECT_THROW(SchreibeEinstellungen(datei, 1, 2, "/v"), Plattform::Dateifehler);
+    EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
+}
+
+const std::string AlterInhalt = "[Position]\nLinks=-5\nOben=-6\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Einstellungsdatei, NichtSchreibbar,
+    testing::Values(
+        Sperrfall{"EinstellungenSindEinOrdner",
+                  [](const Testordner& o) {
+                      fs::create_directory(o / "Spurlupe.ini");
+                      SchreibeDatei(o / "Spurlupe.ini" / "drin", "x");
+                      return (o / "Spurlupe.ini").string();
+                  },
+                  false},
+        Sperrfall{"EinstellungenSindEinFifo",
+                  [](const Testordner& o) {
+                      mkfifo((o / "Spurlupe.ini").c_str(), 0600);
+                      return (o / "Spurlupe.ini").string();
+                  },
+                  false},
+        Sperrfall{"VerknuepfungInsLeere",
+                  [](const Testordner& o) {
+                      fs::create_symlink(o / "gibt es nicht", o / "Spurlupe.ini");
+                      return (o / "Spurlupe.ini").string();
+                  },
+                  false},
+        Sperrfall{"ProgrammordnerIstKeinOrdner",
+                  [](const Testordner& o) {
+                      SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                      SchreibeDatei(o / "Programm", "keine Ordner");
+                      return (o / "Programm" / "Spurlupe.ini").string();
+                  },
+                  false},
+        Sperrfall{"SchreibgeschuetzterOrdner",
+                  [](const Testordner& o) {
+                      fs::create_directory(o / "Programm");
+                      SchreibeDatei(o / "Programm" / "Spurlupe.ini", AlterInhalt);
+                      fs::permissions(o / "Programm", fs::perms::owner_read | fs::perms::owner_exec);
+                      return (o / "Programm" / "Spurlupe.ini").string();
+                  },
+                  true},
+        Sperrfall{"UnlesbareDatei",
+                  [](const Testordner& o) {
+                      SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                      fs::permissions(o / "Spurlupe.ini", fs::perms::owner_write);
+                      return (o / "Spurlupe.ini").string();
+                  },
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
