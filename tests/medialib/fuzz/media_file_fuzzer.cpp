@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,15 +15,28 @@ namespace {
 constexpr std::array<const char*, 9> extensions = {".avi", ".mpg", ".m1v", ".mkv", ".mp4",
                                                    ".wav", ".mp3", ".ts",  ".bin"};
 
-const std::string& scratch_folder() {
-    static const std::string folder = [] {
+// A folder of its own for the files each input becomes, removed when the fuzzer exits.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
         char name[] = "/tmp/media_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        if (!made)
+        if (!mkdtemp(name))
             std::abort();
-        return std::string(made);
-    }();
-    return folder;
+        path_ = name;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+const std::string& scratch_folder() {
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
