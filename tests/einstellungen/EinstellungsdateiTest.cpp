@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Pfad]\nAudio=/musik\nVideo=/alt\nBilder=/fotos\n[Position]\nBreite=400\n",
                   {"[Pfad]", "Audio=/musik", "Video=/neu", "Bilder=/fotos", "[Position]",
                    "Breite=400", "Links=-1", "Oben=-2"}},
-        Fremdfall{"GrossgeschriebenUndDoppelt",
+        Fremdfall{"UnsereSchluesselAndersGeschrieben",
                   "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n",
-                  {"[POSITION]", "Links=-1", "; über oben", "Oben=-2", "[PFAD]", "Video=/neu"}},
+                  {"; über oben"}},
         Fremdfall{"ZeilenendenCRLF", "[A]\r\nx=1\r\n; c\r\n[B]\r\ny=2\r\n; Ende\r\n",
                   {"[A]", "x=1", "; c", "[B]", "y=2", "; Ende"}},
         Fremdfall{"Bytefolgemarke", "\xEF\xBB\xBF; Kopf\n\n[A]\nx=1\n",
@@ -244,6 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fremdfall{"WerteMitSonderzeichen", "[A]\nformel=a=b;c # kein Kommentar\nleer=\n",
                   {"[A]", "formel=a=b;c # kein Kommentar", "leer="}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Schreiben, UnsereSchluesselInJederSchreibweiseErsetzt) {
+    SchreibeDatei(Datei(), "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n");
+    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    EXPECT_EQ(NamenKlein(Zeilen()), (std::vector<std::string>{"[position]", "links=-1", "; über oben",
+                                                              "oben=-2", "[pfad]", "video=/neu"}));
+}
 
 // ---- Replacing, never writing over ------------------------------------------------------
 

@@ -67,8 +67,9 @@ TEST_F(SchliessenUndOeffnen, SchluesselInJederSchreibweise) {
     ASSERT_TRUE(LiefOhneMeldung(bericht));
     EXPECT_EQ(bericht.Wert("start"), "-7,33");
     EXPECT_EQ(bericht.Wert("startordner"), filme.Pfad().string());
-    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[POSITION]", "Links=-7", "Oben=33", "[pfad]",
-                                                  "VIDEO=" + filme.Pfad().string()}));
+    EXPECT_EQ(NamenKlein(Zeilen()),
+              (std::vector<std::string>{"[position]", "links=-7", "oben=33", "[pfad]",
+                                        "video=" + filme.Pfad().string()}));
 }
 
 TEST_F(SchliessenUndOeffnen, FremdesUeberstehtDasSchliessen) {

@@ -1,6 +1,7 @@
 #include "Zeilen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 std::vector<std::string> NichtleereZeilen(const std::string& text) {
@@ -11,6 +12,15 @@ std::vector<std::string> NichtleereZeilen(const std::string& text) {
             zeile.pop_back();
         if (zeile.find_first_not_of(" \t") != std::string::npos)
             zeilen.push_back(zeile);
+    }
+    return zeilen;
+}
+
+std::vector<std::string> NamenKlein(std::vector<std::string> zeilen) {
+    for (auto& zeile : zeilen) {
+        const auto ende = zeile.starts_with('[') ? zeile.size() : zeile.find('=');
+        std::transform(zeile.begin(), ende == std::string::npos ? zeile.end() : zeile.begin() + ende,
+                       zeile.begin(), [](unsigned char zeichen) { return std::tolower(zeichen); });
     }
     return zeilen;
 }

@@ -10,6 +10,10 @@
 // The lines that are not blank, without their line-end characters.
 std::vector<std::string> NichtleereZeilen(const std::string& text);
 
+// The same lines with section names and keys in lower case, values as they are: for files
+// whose names may come in any case.
+std::vector<std::string> NamenKlein(std::vector<std::string> zeilen);
+
 // Succeeds when every line of `erwartet` occurs in `zeilen`, in this order.
 testing::AssertionResult EnthaeltDerReiheNach(const std::vector<std::string>& zeilen,
                                               const std::vector<std::string>& erwartet);
