@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Takes docs/spurlupe.png: the real program, beside the real media library, on an X server,
+# after the user has opened the AVI fixture through the "Öffnen" button and Qt's file dialog.
+#
+# Usage: scripts/screenshot.sh [BUILD_DIR]   (default build/release, built with its fixtures)
+# Without DISPLAY it runs itself again under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+bau=$(realpath "${1:-build/release}")
+avi=$bau/fixtures/xvid_mp3.avi
+ziel=docs/spurlupe.png
+for datei in "$bau/Spurlupe" "$bau/MediaInfo.so" "$avi"; do
+    [ -e "$datei" ] || { echo "missing $datei: build first (target spurlupe_fixtures too)" >&2; exit 1; }
+done
+
+# A folder of its own, so the settings file the program keeps beside itself is a fresh one.
+ordner=$(mktemp -d)
+programm=
+aufraeumen() {
+    [ -z "$programm" ] || kill "$programm" 2>/dev/null || true
+    rm -rf "$ordner"
+}
+trap aufraeumen EXIT
+cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$ordner/"
+
+QT_QPA_PLATFORM=xcb "$ordner/Spurlupe" &
+programm=$!
+
+# Waits until a visible window of the program with that title stands, and prints its id.
+fenster_mit_titel() {
+    xdotool search --all --sync --onlyvisible --pid "$programm" --name "^$1\$" | head -n 1
+}
+
+# Until no visible window of the program has that title.
+bis_zu() {
+    while xdotool search --all --onlyvisible --pid "$programm" --name "^$1\$" >/dev/null; do
+        sleep 0.1
+    done
+}
+
+fenster=$(fenster_mit_titel Spurlupe)
+# The "Öffnen" button, by its place in the window's layout.
+xdotool mousemove --window "$fenster" 31 116 click 1
+dialog=$(fenster_mit_titel Open)
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 10 "$avi"
+xdotool key Return
+bis_zu Open
+# The analysis runs inside the click; one more moment for the pages to be drawn.
+sleep 1
+
+import -window "$fenster" -strip "$ziel"
+echo "wrote $ziel ($(identify -format '%wx%h' "$ziel"), $(stat -c %s "$ziel") bytes)"
