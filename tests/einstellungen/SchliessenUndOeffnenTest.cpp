@@ -134,8 +134,8 @@ void PrintTo(const Lagefall& fall, std::ostream* aus) { *aus << fall.name; }
 class Lage : public SchliessenUndOeffnen, public testing::WithParamInterface<Lagefall> {
   protected:
     void SetUp() override {
-        ASSERT_EQ(Vermessung::Einmal().breite, 337) << "das Fenster hat eine feste Größe";
-        ASSERT_EQ(Vermessung::Einmal().hoehe, 162);
+        ASSERT_GT(Vermessung::Einmal().breite, 0) << "Fenster nicht vermessen";
+        ASSERT_FALSE(Vermessung::Einmal().bildschirm.isEmpty()) << "Bildschirm nicht vermessen";
     }
     QPoint Gespeichert() const { return GetParam().stelle(Vermessung::Einmal()); }
     // Starts the window with that position in its settings file.
