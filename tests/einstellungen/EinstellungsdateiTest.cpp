@@ -187,9 +187,9 @@ TEST_P(FremdesBleibt, InhaltUndReihenfolge) {
 TEST_P(FremdesBleibt, ZweitesSchreibenAendertNichts) {
     SchreibeDatei(Datei(), GetParam().vorher);
     SchreibeEinstellungen(Datei(), -1, -2, "/neu");
-    const std::string einmal = LiesDatei(Datei());
+    const auto einmal = Zeilen();
     SchreibeEinstellungen(Datei(), -1, -2, "/neu");
-    EXPECT_EQ(LiesDatei(Datei()), einmal);
+    EXPECT_EQ(Zeilen(), einmal);
 }
 
 TEST_P(FremdesBleibt, UnsereSchluesselJeEinmal) {
@@ -226,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"[Position]", "Links=-1", "Oben=-2", "; Schluss"}},
         Fremdfall{"NurKommentare", "; eins\n\n; zwei\n\n; drei\n",
                   {"; eins", "; zwei", "; drei"}},
+        Fremdfall{"NurKommentarNachLeerzeile", "\n; allein\n", {"; allein"}},
+        Fremdfall{"LeerzeilenZuBeginn", "\n\n; über A\n[A]\nx=1\n", {"; über A", "[A]", "x=1"}},
         Fremdfall{"KommentarUeberDemErstenAbschnitt", "; eins\n; zwei\n[A]\nx=1\n; drei\n",
                   {"; eins", "; zwei", "[A]", "x=1", "; drei"}},
         Fremdfall{"WiederholteFremdeSchluessel", "[Liste]\neintrag=1\neintrag=2\neintrag=3\n",
