@@ -26,7 +26,7 @@ int ZahlOder(const char* text, int vorgabe) {
     int zahl = 0;
     const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), zahl);
     return wert.empty() || fehler != std::errc() || ende != wert.data() + wert.size() ? vorgabe
-                                                                                       : zahl;
+                                                                                      : zahl;
 }
 
 // Only a regular file is read: a FIFO planted at that name must not hang the start.
@@ -43,7 +43,9 @@ std::optional<std::string> LiesText(const std::string& datei) {
     return text.str();
 }
 
-bool IstKommentarzeichen(char zeichen) { return zeichen == ';' || zeichen == '#'; }
+bool IstKommentarzeichen(char zeichen) {
+    return zeichen == ';' || zeichen == '#';
+}
 
 // A section or key line as SimpleIni reads one; everything else it skips.
 bool IstEintrag(std::string_view zeile) {
@@ -67,11 +69,12 @@ bool IstKommentar(std::string_view zeile) {
 std::string Nachspann(std::string_view text) {
     constexpr std::string_view Bytefolgemarke = "\xEF\xBB\xBF";
     const std::size_t beginn = text.starts_with(Bytefolgemarke) ? Bytefolgemarke.size() : 0;
-    bool imKopf = true;  // still in the opening comment, which starts in the first column
+    bool imKopf = true; // still in the opening comment, which starts in the first column
     std::size_t ersterKommentar = std::string_view::npos;
     for (std::size_t zeilenanfang = beginn; zeilenanfang < text.size();) {
         const auto umbruch = text.find('\n', zeilenanfang);
-        const std::size_t zeilenende = umbruch == std::string_view::npos ? text.size() : umbruch + 1;
+        const std::size_t zeilenende =
+            umbruch == std::string_view::npos ? text.size() : umbruch + 1;
         const auto zeile = text.substr(zeilenanfang, zeilenende - zeilenanfang);
         imKopf = imKopf && IstKommentarzeichen(zeile.front());
         if (imKopf || IstEintrag(zeile)) {
@@ -126,7 +129,8 @@ Einstellungen LiesEinstellungen(const std::string& datei) {
     return einstellungen;
 }
 
-void SchreibeEinstellungen(const std::string& datei, int links, int oben, const std::string& video) {
+void SchreibeEinstellungen(const std::string& datei, int links, int oben,
+                           const std::string& video) {
     Inidatei ini;
     std::string alt;
     if (Plattform::Existiert(datei)) {

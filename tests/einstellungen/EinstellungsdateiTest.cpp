@@ -25,7 +25,9 @@ struct Pfadfall {
     const char* datei;
 };
 
-void PrintTo(const Pfadfall& fall, std::ostream* aus) { *aus << fall.progPfad; }
+void PrintTo(const Pfadfall& fall, std::ostream* aus) {
+    *aus << fall.progPfad;
+}
 
 class Pfadregel : public testing::TestWithParam<Pfadfall> {};
 
@@ -48,7 +50,9 @@ struct Lesefall {
     const char* video;
 };
 
-void PrintTo(const Lesefall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Lesefall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
 class Lesen : public testing::TestWithParam<Lesefall> {
   protected:
@@ -67,8 +71,8 @@ TEST_P(Lesen, WerteOderVorgaben) {
 INSTANTIATE_TEST_SUITE_P(
     Einstellungsdatei, Lesen,
     testing::Values(
-        Lesefall{"Gespeichert", "[Position]\nLinks=210\nOben=320\n[Pfad]\nVideo=/srv/filme\n",
-                 210, 320, "/srv/filme"},
+        Lesefall{"Gespeichert", "[Position]\nLinks=210\nOben=320\n[Pfad]\nVideo=/srv/filme\n", 210,
+                 320, "/srv/filme"},
         Lesefall{"Negativ", "[Position]\nLinks=-40\nOben=-7\n", -40, -7, ""},
         Lesefall{"GrossUndKlein", "[POSITION]\nlinks=3\nOBEN=4\n[pfad]\nvIdEo=/v\n", 3, 4, "/v"},
         Lesefall{"LeerzeichenUmsGleich", "[Position]\nLinks = 5\nOben =6\n", 5, 6, ""},
@@ -122,8 +126,8 @@ TEST_F(Schreiben, MitOrdnerAuchDerPfad) {
 TEST_F(Schreiben, OhneOrdnerBleibtDerAlte) {
     SchreibeDatei(Datei(), "[Pfad]\nVideo=/alt\n[Position]\nLinks=1\nOben=2\n");
     SchreibeEinstellungen(Datei(), 7, 8, "");
-    EXPECT_EQ(Zeilen(),
-              (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=7", "Oben=8"}));
+    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=7",
+                                                  "Oben=8"}));
 }
 
 struct Rundreisefall {
@@ -132,7 +136,9 @@ struct Rundreisefall {
     const char* video;
 };
 
-void PrintTo(const Rundreisefall& fall, std::ostream* aus) { *aus << fall.links << ',' << fall.oben; }
+void PrintTo(const Rundreisefall& fall, std::ostream* aus) {
+    *aus << fall.links << ',' << fall.oben;
+}
 
 class Rundreise : public Schreiben, public testing::WithParamInterface<Rundreisefall> {};
 
@@ -151,14 +157,15 @@ INSTANTIATE_TEST_SUITE_P(Einstellungsdatei, Rundreise,
                                          Rundreisefall{INT_MIN, INT_MAX, "/tmp/ä ö ü; # = [x]"}));
 
 // A folder SimpleIni would hand back as another one is not stored; the old one stays.
-class NichtSpeicherbarerOrdner : public Schreiben, public testing::WithParamInterface<const char*> {};
+class NichtSpeicherbarerOrdner : public Schreiben,
+                                 public testing::WithParamInterface<const char*> {};
 
 TEST_P(NichtSpeicherbarerOrdner, AlterOrdnerBleibt) {
     SchreibeDatei(Datei(), "[Pfad]\nVideo=/alt\n");
     SchreibeEinstellungen(Datei(), 1, 2, GetParam());
     EXPECT_EQ(LiesEinstellungen(Datei()).video, "/alt");
-    EXPECT_EQ(Zeilen(),
-              (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=1", "Oben=2"}));
+    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=1",
+                                                  "Oben=2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Einstellungsdatei, NichtSpeicherbarerOrdner,
@@ -173,7 +180,9 @@ struct Fremdfall {
     std::vector<std::string> nachher; // these lines in this order, blank lines aside
 };
 
-void PrintTo(const Fremdfall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Fremdfall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
 class FremdesBleibt : public Schreiben, public testing::WithParamInterface<Fremdfall> {};
 
@@ -219,18 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {"; Kopf der Datei", "[Andere]", "; über a", "a=1", "; über Position",
                    "[Position]", "Links=-1", "fremd=x", "Oben=-2", "[Danach]", "b=2", "[Pfad]",
                    "Video=/neu"}},
-        Fremdfall{"KommentarAmEnde", "[Andere]\na=1\n; letzte Worte\n# in zwei Zeilen\n",
+        Fremdfall{"KommentarAmEnde",
+                  "[Andere]\na=1\n; letzte Worte\n# in zwei Zeilen\n",
                   {"[Andere]", "a=1", "[Position]", "Links=-1", "[Pfad]", "Video=/neu",
                    "; letzte Worte", "# in zwei Zeilen"}},
-        Fremdfall{"KommentarAmEndeNachLeerzeile", "[Position]\nLinks=1\n\n; Schluss\n",
+        Fremdfall{"KommentarAmEndeNachLeerzeile",
+                  "[Position]\nLinks=1\n\n; Schluss\n",
                   {"[Position]", "Links=-1", "Oben=-2", "; Schluss"}},
-        Fremdfall{"NurKommentare", "; eins\n\n; zwei\n\n; drei\n",
-                  {"; eins", "; zwei", "; drei"}},
+        Fremdfall{"NurKommentare", "; eins\n\n; zwei\n\n; drei\n", {"; eins", "; zwei", "; drei"}},
         Fremdfall{"NurKommentarNachLeerzeile", "\n; allein\n", {"; allein"}},
         Fremdfall{"LeerzeilenZuBeginn", "\n\n; über A\n[A]\nx=1\n", {"; über A", "[A]", "x=1"}},
-        Fremdfall{"KommentarUeberDemErstenAbschnitt", "; eins\n; zwei\n[A]\nx=1\n; drei\n",
+        Fremdfall{"KommentarUeberDemErstenAbschnitt",
+                  "; eins\n; zwei\n[A]\nx=1\n; drei\n",
                   {"; eins", "; zwei", "[A]", "x=1", "; drei"}},
-        Fremdfall{"WiederholteFremdeSchluessel", "[Liste]\neintrag=1\neintrag=2\neintrag=3\n",
+        Fremdfall{"WiederholteFremdeSchluessel",
+                  "[Liste]\neintrag=1\neintrag=2\neintrag=3\n",
                   {"[Liste]", "eintrag=1", "eintrag=2", "eintrag=3"}},
         Fremdfall{"FremdeSchluesselInUnserenAbschnitten",
                   "[Pfad]\nAudio=/musik\nVideo=/alt\nBilder=/fotos\n[Position]\nBreite=400\n",
@@ -239,19 +251,24 @@ INSTANTIATE_TEST_SUITE_P(
         Fremdfall{"UnsereSchluesselAndersGeschrieben",
                   "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n",
                   {"; über oben"}},
-        Fremdfall{"ZeilenendenCRLF", "[A]\r\nx=1\r\n; c\r\n[B]\r\ny=2\r\n; Ende\r\n",
+        Fremdfall{"ZeilenendenCRLF",
+                  "[A]\r\nx=1\r\n; c\r\n[B]\r\ny=2\r\n; Ende\r\n",
                   {"[A]", "x=1", "; c", "[B]", "y=2", "; Ende"}},
-        Fremdfall{"Bytefolgemarke", "\xEF\xBB\xBF; Kopf\n\n[A]\nx=1\n",
+        Fremdfall{"Bytefolgemarke",
+                  "\xEF\xBB\xBF; Kopf\n\n[A]\nx=1\n",
                   {"; Kopf", "[A]", "x=1", "[Position]"}},
-        Fremdfall{"WerteMitSonderzeichen", "[A]\nformel=a=b;c # kein Kommentar\nleer=\n",
+        Fremdfall{"WerteMitSonderzeichen",
+                  "[A]\nformel=a=b;c # kein Kommentar\nleer=\n",
                   {"[A]", "formel=a=b;c # kein Kommentar", "leer="}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Schreiben, UnsereSchluesselInJederSchreibweiseErsetzt) {
-    SchreibeDatei(Datei(), "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n");
+    SchreibeDatei(Datei(),
+                  "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n");
     SchreibeEinstellungen(Datei(), -1, -2, "/neu");
-    EXPECT_EQ(NamenKlein(Zeilen()), (std::vector<std::string>{"[position]", "links=-1", "; über oben",
-                                                              "oben=-2", "[pfad]", "video=/neu"}));
+    EXPECT_EQ(NamenKlein(Zeilen()),
+              (std::vector<std::string>{"[position]", "links=-1", "; über oben", "oben=-2",
+                                        "[pfad]", "video=/neu"}));
 }
 
 // ---- Replacing, never writing over ------------------------------------------------------
@@ -296,7 +313,9 @@ struct Sperrfall {
     bool nurOhneRoot; // permission bits do not stop root
 };
 
-void PrintTo(const Sperrfall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Sperrfall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
 class NichtSchreibbar : public testing::TestWithParam<Sperrfall> {
   protected:
@@ -316,48 +335,48 @@ const std::string AlterInhalt = "[Position]\nLinks=-5\nOben=-6\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Einstellungsdatei, NichtSchreibbar,
-    testing::Values(
-        Sperrfall{"EinstellungenSindEinOrdner",
-                  [](const Testordner& o) {
-                      fs::create_directory(o / "Spurlupe.ini");
-                      SchreibeDatei(o / "Spurlupe.ini" / "drin", "x");
-                      return (o / "Spurlupe.ini").string();
-                  },
-                  false},
-        Sperrfall{"EinstellungenSindEinFifo",
-                  [](const Testordner& o) {
-                      mkfifo((o / "Spurlupe.ini").c_str(), 0600);
-                      return (o / "Spurlupe.ini").string();
-                  },
-                  false},
-        Sperrfall{"VerknuepfungInsLeere",
-                  [](const Testordner& o) {
-                      fs::create_symlink(o / "gibt es nicht", o / "Spurlupe.ini");
-                      return (o / "Spurlupe.ini").string();
-                  },
-                  false},
-        Sperrfall{"ProgrammordnerIstKeinOrdner",
-                  [](const Testordner& o) {
-                      SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
-                      SchreibeDatei(o / "Programm", "keine Ordner");
-                      return (o / "Programm" / "Spurlupe.ini").string();
-                  },
-                  false},
-        Sperrfall{"SchreibgeschuetzterOrdner",
-                  [](const Testordner& o) {
-                      fs::create_directory(o / "Programm");
-                      SchreibeDatei(o / "Programm" / "Spurlupe.ini", AlterInhalt);
-                      fs::permissions(o / "Programm", fs::perms::owner_read | fs::perms::owner_exec);
-                      return (o / "Programm" / "Spurlupe.ini").string();
-                  },
-                  true},
-        Sperrfall{"UnlesbareDatei",
-                  [](const Testordner& o) {
-                      SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
-                      fs::permissions(o / "Spurlupe.ini", fs::perms::owner_write);
-                      return (o / "Spurlupe.ini").string();
-                  },
-                  true}),
+    testing::Values(Sperrfall{"EinstellungenSindEinOrdner",
+                              [](const Testordner& o) {
+                                  fs::create_directory(o / "Spurlupe.ini");
+                                  SchreibeDatei(o / "Spurlupe.ini" / "drin", "x");
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              false},
+                    Sperrfall{"EinstellungenSindEinFifo",
+                              [](const Testordner& o) {
+                                  mkfifo((o / "Spurlupe.ini").c_str(), 0600);
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              false},
+                    Sperrfall{"VerknuepfungInsLeere",
+                              [](const Testordner& o) {
+                                  fs::create_symlink(o / "gibt es nicht", o / "Spurlupe.ini");
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              false},
+                    Sperrfall{"ProgrammordnerIstKeinOrdner",
+                              [](const Testordner& o) {
+                                  SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                                  SchreibeDatei(o / "Programm", "keine Ordner");
+                                  return (o / "Programm" / "Spurlupe.ini").string();
+                              },
+                              false},
+                    Sperrfall{"SchreibgeschuetzterOrdner",
+                              [](const Testordner& o) {
+                                  fs::create_directory(o / "Programm");
+                                  SchreibeDatei(o / "Programm" / "Spurlupe.ini", AlterInhalt);
+                                  fs::permissions(o / "Programm",
+                                                  fs::perms::owner_read | fs::perms::owner_exec);
+                                  return (o / "Programm" / "Spurlupe.ini").string();
+                              },
+                              true},
+                    Sperrfall{"UnlesbareDatei",
+                              [](const Testordner& o) {
+                                  SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                                  fs::permissions(o / "Spurlupe.ini", fs::perms::owner_write);
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

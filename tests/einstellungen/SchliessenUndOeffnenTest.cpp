@@ -73,13 +73,14 @@ TEST_F(SchliessenUndOeffnen, SchluesselInJederSchreibweise) {
 }
 
 TEST_F(SchliessenUndOeffnen, FremdesUeberstehtDasSchliessen) {
-    SchreibeDatei(programm.Einstellungen(), "; von Hand angelegt\n\n[Anderes Programm]\nfarbe=blau\n"
-                                            "[Position]\n; zuletzt\nLinks=1\nOben=2\n"
-                                            "[Danach]\nx=1\n; Schluss\n");
+    SchreibeDatei(programm.Einstellungen(),
+                  "; von Hand angelegt\n\n[Anderes Programm]\nfarbe=blau\n"
+                  "[Position]\n; zuletzt\nLinks=1\nOben=2\n"
+                  "[Danach]\nx=1\n; Schluss\n");
     ASSERT_TRUE(LiefOhneMeldung(programm.Starte({"bewege", "50", "60", "schliesse"})));
-    EXPECT_TRUE(EnthaeltDerReiheNach(
-        Zeilen(), {"; von Hand angelegt", "[Anderes Programm]", "farbe=blau", "[Position]",
-                   "; zuletzt", "Links=50", "Oben=60", "[Danach]", "x=1", "; Schluss"}));
+    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"; von Hand angelegt", "[Anderes Programm]",
+                                                "farbe=blau", "[Position]", "; zuletzt", "Links=50",
+                                                "Oben=60", "[Danach]", "x=1", "; Schluss"}));
 }
 
 // ---- Values that are no number ----------------------------------------------------------
@@ -129,7 +130,9 @@ struct Lagefall {
     std::function<QPoint(const Vermessung&)> stelle;
 };
 
-void PrintTo(const Lagefall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Lagefall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
 class Lage : public SchliessenUndOeffnen, public testing::WithParamInterface<Lagefall> {
   protected:
@@ -244,8 +247,9 @@ TEST_F(Videoordner, BestaetigteDateiGibtDenOrdnerFuerDenNaechstenStart) {
 TEST_F(Videoordner, ZuletztBestaetigteZaehlt) {
     Testordner andere;
     SchreibeDatei(andere / "b.mpg", "");
-    ASSERT_TRUE(LiefOhneMeldung(programm.Starte(
-        {"waehle", Film("a.avi"), "waehle", (andere / "b.mpg").string(), "abbrechen", "schliesse"})));
+    ASSERT_TRUE(
+        LiefOhneMeldung(programm.Starte({"waehle", Film("a.avi"), "waehle",
+                                         (andere / "b.mpg").string(), "abbrechen", "schliesse"})));
     EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"[Pfad]", "Video=" + andere.Pfad().string()}));
 }
 
@@ -274,9 +278,12 @@ struct Sperrfall {
     bool nurOhneRoot; // permission bits do not stop root
 };
 
-void PrintTo(const Sperrfall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Sperrfall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
-class SchliessenOhneSchreiben : public SchliessenUndOeffnen, public testing::WithParamInterface<Sperrfall> {};
+class SchliessenOhneSchreiben : public SchliessenUndOeffnen,
+                                public testing::WithParamInterface<Sperrfall> {};
 
 TEST_P(SchliessenOhneSchreiben, FensterSchliesstStillUndNichtsAendertSich) {
     if (GetParam().nurOhneRoot && geteuid() == 0)
@@ -306,14 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{};
                   },
                   false},
-        Sperrfall{"ProgrammordnerIstKeinOrdnerMehr",
-                  [](const Programmordner& p) {
-                      SchreibeDatei(p.Einstellungen(), AlterInhalt);
-                      SchreibeDatei(p.Pfad() / "Datei", "kein Ordner");
-                      return std::vector<std::string>{"programmordner",
-                                                      (p.Pfad() / "Datei").string()};
-                  },
-                  false},
+        Sperrfall{
+            "ProgrammordnerIstKeinOrdnerMehr",
+            [](const Programmordner& p) {
+                SchreibeDatei(p.Einstellungen(), AlterInhalt);
+                SchreibeDatei(p.Pfad() / "Datei", "kein Ordner");
+                return std::vector<std::string>{"programmordner", (p.Pfad() / "Datei").string()};
+            },
+            false},
         Sperrfall{"SchreibgeschuetzterOrdner",
                   [](const Programmordner& p) {
                       SchreibeDatei(p.Einstellungen(), AlterInhalt);

@@ -19,7 +19,8 @@ std::vector<std::string> NichtleereZeilen(const std::string& text) {
 std::vector<std::string> NamenKlein(std::vector<std::string> zeilen) {
     for (auto& zeile : zeilen) {
         const auto ende = zeile.starts_with('[') ? zeile.size() : zeile.find('=');
-        std::transform(zeile.begin(), ende == std::string::npos ? zeile.end() : zeile.begin() + ende,
+        std::transform(zeile.begin(),
+                       ende == std::string::npos ? zeile.end() : zeile.begin() + ende,
                        zeile.begin(), [](unsigned char zeichen) { return std::tolower(zeichen); });
     }
     return zeilen;
