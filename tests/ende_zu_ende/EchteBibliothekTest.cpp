@@ -3,9 +3,10 @@
 // run path (5: the full library, 4: its 0.4-only build).
 //
 // The expected values were checked against ffprobe on the fixtures: sizes are the byte counts
-// in KiB to three digits, rates and play times the container's, video rates the stream's
-// (an AVI whose index is cut off has none, so the rate shown is the overall rate less the
-// audio: 494 - 128 = 366 kbit/s; likewise 733 - 192 = 541 kbit/s in the program stream).
+// in KiB to three digits, rates and play times the container's, video rates the stream's as
+// its index tells them (the sum of its frames over the play time). Where nothing in the file
+// tells a video rate (an AVI whose index is cut off, a program stream) the window can only show
+// the overall rate less the audio: 494 - 128 = 366 and 733 - 192 = 541 kbit/s.
 
 #include "Felder.h"
 #include "InfoLesen.h"
@@ -90,43 +91,51 @@ TEST_P(Medium, ZeigtDieWahrenWerte) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Medium,
     testing::Values(
+        // 128 532 bytes, 504 047 bit/s over 2.040 s; the index holds 50 video frames of together
+        // 82 839 bytes over 2.000 s, 331 356 bit/s, of varying size; MP3 is format tag 0x55.
         Soll{"xvid_mp3.avi",
              {"RIFF-AVI : Audio Video Interleave", "126 KiB", "504 kbit/s", "00:00:02.040", "1"},
              Videoseite{"XVID: MPEG-4 part 2", "320 x 240", "331 kbit/s (VBR)", "1.333 (4:3)",
                         "25.000"},
              {Mp3InAvi}},
-        // Half of the AVI is still readable: one second of it, without the index.
+        // Half of the AVI is still readable: 64 266 bytes, 1.040 s, without the index.
         Soll{"truncated.avi",
              {"RIFF-AVI : Audio Video Interleave", "62.8 KiB", "494 kbit/s", "00:00:01.040", "1"},
              Videoseite{"XVID: MPEG-4 part 2", "320 x 240", "366 kbit/s", "1.333 (4:3)", "25.000"},
              {Mp3InAvi}},
+        // 184 320 bytes, 733 279 bit/s over 2.011 s.
         Soll{"mpeg2_mp2.mpg",
              {"MPEG-PS: MPEG program stream", "180 KiB", "733 kbit/s", "00:00:02.011", "1"},
              Videoseite{"MPEG-2V: MPEG-2 video", "352 x 288", "541 kbit/s", "1.222 (11:9)",
                         "25.000"},
              {{"MP2: MP2 (MPEG audio layer 2)", "192 kbit/s", "44.1 kHz / 2ch stereo"}}},
-        // The stream's headers tell no play time and no rate, only that the rate varies.
+        // 90 489 bytes; the stream's headers tell no play time and no rate, only that the rate
+        // varies.
         Soll{"mpeg1.m1v",
              {"MPEG Video: MPEG-1 video elementary stream", "88.4 KiB", "", SpieldauerAusSkript_m1v,
               "0"},
              Videoseite{"MPEG-1V: MPEG-1 video", "320 x 240", " (VBR)", "1.333 (4:3)", "25.000"},
              {}},
-        // Six tracks, of which the window has pages for four; Matroska stores no audio rate.
+        // 138 388 bytes, 547 800 bit/s over 2.021 s. Six tracks, of which the window has pages
+        // for four; Matroska stores no audio rate.
         Soll{"h264_6aac.mkv",
              {"Matroska: Matroska multimedia container", "135 KiB", "548 kbit/s", "00:00:02.021",
               "6"},
              Videoseite{"AVC: H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10", "320 x 240", "",
                         "1.333 (4:3)", "25.000"},
              {AacMono, AacMono, AacMono, AacMono}},
+        // 75 687 bytes, 302 748 bit/s over 2.000 s; video 194 948, audio 96 056 bit/s.
         Soll{"clip.mp4",
              {"MPEG-4: MPEG-4 part 14", "73.9 KiB", "303 kbit/s", "00:00:02.000", "1"},
              Videoseite{"avc1: H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10", "640 x 360",
                         "195 kbit/s (VBR)", "1.778 (16:9)", "25.000"},
              {{"mp4a: AAC (Advanced Audio Coding)", "96 kbit/s", "44.1 kHz / 2ch stereo"}}},
+        // 352 844 bytes, 1 411 376 bit/s over 2.000 s; PCM is format tag 1.
         Soll{"tone.wav",
              {"RIFF-WAVE: Waveform audio", "345 KiB", "1 411 kbit/s", "00:00:02.000", "1"},
              std::nullopt,
              {{"1: PCM signed 16-bit little-endian", "1 411 kbit/s", "44.1 kHz / 2ch stereo"}}},
+        // 33 037 bytes, 129 712 bit/s over 2.038 s.
         Soll{"tone.mp3",
              {"MPEG Audio: MPEG audio layer 3", "32.3 KiB", "130 kbit/s", "00:00:02.038", "1"},
              std::nullopt,
