@@ -25,17 +25,19 @@ class EchtesFenster : public testing::Test {
 };
 
 TEST_F(EchtesFenster, KommtDortWiederWoEsGeschlossenWurde) {
-    const auto erste = programm.Starte({"bewege", "-40", "300", "schliesse"});
+    const auto erste = programm.Starte({"bewege", "-40", "300", "frageserver", "schliesse"});
     ASSERT_EQ(erste.Status(), 0) << erste.Ausgabe();
     ASSERT_EQ(erste.Wert("plattform"), "xcb");
     EXPECT_EQ(erste.Wert("bewegt"), "-40,300");
+    EXPECT_EQ(erste.Wert("xserver"), "-40,300");
     EXPECT_EQ(erste.Wert("geschlossen"), "1");
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=-40", "Oben=300"}));
 
-    const auto zweite = programm.Starte();
+    const auto zweite = programm.Starte({"frageserver"});
     ASSERT_EQ(zweite.Status(), 0) << zweite.Ausgabe();
     EXPECT_EQ(zweite.Wert("start"), "-40,300");
     EXPECT_EQ(zweite.Wert("gezeigt"), "-40,300");
+    EXPECT_EQ(zweite.Wert("xserver"), "-40,300");
 }
 
 TEST_F(EchtesFenster, MitBestaetigterDateiAuchDerOrdner) {
@@ -47,9 +49,9 @@ TEST_F(EchtesFenster, MitBestaetigterDateiAuchDerOrdner) {
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=-40", "Oben=300", "[Pfad]",
                                                   "Video=" + filme.Pfad().string()}));
 
-    const auto zweite = programm.Starte();
+    const auto zweite = programm.Starte({"frageserver"});
     ASSERT_EQ(zweite.Status(), 0) << zweite.Ausgabe();
-    EXPECT_EQ(zweite.Wert("gezeigt"), "-40,300");
+    EXPECT_EQ(zweite.Wert("xserver"), "-40,300");
     EXPECT_EQ(zweite.Wert("startordner"), filme.Pfad().string());
 }
 

@@ -6,6 +6,7 @@
 //     waehle PFAD           "Öffnen" with PFAD confirmed in the open dialog
 //     abbrechen             "Öffnen" with the open dialog cancelled
 //     programmordner PFAD   the program folder is PFAD from here on, as if it had moved
+//     frageserver           asks the X server itself where the window is (xwininfo)
 //     schliesse             closes the window
 // Output, one "name=value" per line:
 //   plattform=...     Qt's platform plugin, "offscreen" or "xcb"
@@ -15,12 +16,15 @@
 //   startordner=...   the open dialog's initial folder
 //   gezeigt=X,Y       where the window system put it once shown
 //   bewegt=X,Y        after each move
+//   xserver=X,Y       the X server's answer; empty when it gave none
 //   geschlossen=0|1 sichtbar=0|1   what close() answered and whether the window is still up
 //   meldung=...       each message box the window would have shown
 
 #include "InfoLesen.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -63,6 +67,24 @@ std::string Stelle(const QPoint& punkt) {
 void WarteAufStelle(const TForm1& fenster, const QPoint& ziel) {
     if (!QTest::qWaitFor([&] { return fenster.pos() == ziel; }, 2000))
         std::cerr << "nicht bei " << Stelle(ziel) << " angekommen\n";
+}
+
+// Qt's idea of the position follows the server's notifications; the server's own answer
+// shows that the window really stands there.
+std::string StelleLautXServer(const TForm1& fenster) {
+    QProcess abfrage;
+    abfrage.start(QStringLiteral("xwininfo"),
+                  {QStringLiteral("-id"), QString::number(fenster.winId())});
+    if (!abfrage.waitForFinished(5000))
+        return {};
+    const QString antwort = QString::fromLocal8Bit(abfrage.readAllStandardOutput());
+    const QRegularExpression links(QStringLiteral("Absolute upper-left X:\\s*(-?\\d+)"));
+    const QRegularExpression oben(QStringLiteral("Absolute upper-left Y:\\s*(-?\\d+)"));
+    const auto x = links.match(antwort);
+    const auto y = oben.match(antwort);
+    if (!x.hasMatch() || !y.hasMatch())
+        return {};
+    return (x.captured(1) + ',' + y.captured(1)).toStdString();
 }
 
 } // namespace
@@ -114,6 +136,8 @@ int main(int argc, char* argv[]) {
             fenster.Button1Click();
         } else if (schritt == "programmordner") {
             ProgPfad = argument();
+        } else if (schritt == "frageserver") {
+            std::cout << "xserver=" << StelleLautXServer(fenster) << '\n';
         } else if (schritt == "schliesse") {
             const bool geschlossen = fenster.close();
             std::cout << "geschlossen=" << geschlossen << '\n'
