@@ -28,7 +28,9 @@ namespace {
 
 static_assert(GENERATION == 4 || GENERATION == 5);
 
-std::string FixturePfad(const std::string& name) { return std::string(FIXTURE_ORDNER) + "/" + name; }
+std::string FixturePfad(const std::string& name) {
+    return std::string(FIXTURE_ORDNER) + "/" + name;
+}
 
 // The window as the user has it after choosing `datei` in the open dialog.
 class Geoeffnet {
@@ -54,7 +56,9 @@ struct Soll {
     std::vector<Tonseite> ton;       // the audio pages shown, at most four
 };
 
-void PrintTo(const Soll& soll, std::ostream* aus) { *aus << soll.datei; }
+void PrintTo(const Soll& soll, std::ostream* aus) {
+    *aus << soll.datei;
+}
 
 const Tonseite Mp3InAvi{"55: MP3 (MPEG audio layer 3)", "128 kbit/s", "44.1 kHz / 2ch stereo"};
 const Tonseite AacMono{"AAC: AAC (Advanced Audio Coding)", "", "48 kHz / 1ch mono"};
@@ -76,7 +80,8 @@ TEST_P(Medium, ZeigtDieWahrenWerte) {
     EXPECT_EQ(LiesVideoseite(fenster.fenster()), soll.video.value_or(Videoseite{}));
     for (int n = 1; n <= 4; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
-        EXPECT_EQ(LiesTonseite(fenster.fenster(), n), i < soll.ton.size() ? soll.ton[i] : Tonseite{})
+        EXPECT_EQ(LiesTonseite(fenster.fenster(), n),
+                  i < soll.ton.size() ? soll.ton[i] : Tonseite{})
             << "Audio " << n;
     }
 
@@ -158,9 +163,8 @@ TEST_P(KeinMedium, EndetInDerFehlermeldung) {
     Geoeffnet fenster(FixturePfad(name));
     fenster.Oeffnen();
 
-    EXPECT_EQ(fenster.meldungen(),
-              std::vector<std::string>{"Beim Analysieren der Datei " + name +
-                                       " ist ein Fehler aufgetreten."});
+    EXPECT_EQ(fenster.meldungen(), std::vector<std::string>{"Beim Analysieren der Datei " + name +
+                                                            " ist ein Fehler aufgetreten."});
     EXPECT_EQ(Dateifeld(fenster.fenster()), name);
     EXPECT_EQ(SichtbareSeiten(fenster.fenster()), std::vector<std::string>{"General"});
     EXPECT_EQ(LiesVideoseite(fenster.fenster()), Videoseite{});

@@ -18,7 +18,9 @@
 
 namespace {
 
-bool HatAnzeige() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
+bool HatAnzeige() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
 
 QFileDialog* OffenerDateidialog() {
     for (QWidget* fenster : QApplication::topLevelWidgets())
@@ -64,9 +66,8 @@ TEST(EchtesFenster, OeffnetDieAviUeberQtsDateidialog) {
     EXPECT_EQ(DateiName, avi);
     EXPECT_TRUE(meldungen.texte.empty());
     EXPECT_EQ(Dateifeld(fenster), "xvid_mp3.avi");
-    EXPECT_EQ(LiesAllgemein(fenster),
-              (Allgemein{"RIFF-AVI : Audio Video Interleave", "126 KiB", "504 kbit/s",
-                         "00:00:02.040", "1"}));
+    EXPECT_EQ(LiesAllgemein(fenster), (Allgemein{"RIFF-AVI : Audio Video Interleave", "126 KiB",
+                                                 "504 kbit/s", "00:00:02.040", "1"}));
     EXPECT_EQ(LiesVideoseite(fenster), (Videoseite{"XVID: MPEG-4 part 2", "320 x 240",
                                                    "331 kbit/s (VBR)", "1.333 (4:3)", "25.000"}));
     EXPECT_EQ(LiesTonseite(fenster, 1),

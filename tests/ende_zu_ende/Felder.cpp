@@ -56,7 +56,9 @@ std::vector<std::string> SichtbareSeiten(const QWidget& fenster) {
     return titel;
 }
 
-std::string Dateifeld(const QWidget& fenster) { return Feld(fenster, "DateiEdit"); }
+std::string Dateifeld(const QWidget& fenster) {
+    return Feld(fenster, "DateiEdit");
+}
 
 void PrintTo(const Allgemein& f, std::ostream* aus) {
     Zeige(*aus, {&f.format, &f.groesse, &f.bitrate, &f.spieldauer, &f.tonspuren});
