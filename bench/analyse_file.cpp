@@ -1,9 +1,11 @@
 // Runs the program's whole analysis of one file through MediaInfo.so, in the program's order
-// of queries, so a benchmark can time it in a fresh process. With -v it prints the answers.
+// of queries, so a benchmark can time it in a fresh process. With -v it prints the answers;
+// with -t the time from Open to Close in milliseconds, leaving out process start and loading.
 //
-// Usage: analyse_file [-v] FILE [LIBRARY]
+// Usage: analyse_file [-v|-t] FILE [LIBRARY]
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,16 +79,21 @@ class Analysis {
 
 int main(int argc, char** argv) {
     const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
-    const int first = verbose ? 2 : 1;
+    const bool timed = argc > 1 && std::strcmp(argv[1], "-t") == 0;
+    const int first = verbose || timed ? 2 : 1;
     if (argc <= first) {
-        std::fprintf(stderr, "usage: %s [-v] FILE [LIBRARY]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-v|-t] FILE [LIBRARY]\n", argv[0]);
         return 2;
     }
     Library library{};
     if (!load(argc > first + 1 ? argv[first + 1] : MEDIALIB_PATH, library))
         return 1;
+    const auto start = std::chrono::steady_clock::now();
     void* handle = library.open(argv[first]);
     Analysis(library, handle, verbose).run();
     library.close(handle);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (timed)
+        std::printf("%.3f\n", took.count());
     return 0;
 }

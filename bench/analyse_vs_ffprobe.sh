@@ -3,6 +3,9 @@
 # fresh process per run) against `ffprobe -v quiet -show_format -show_streams FILE`, for every
 # test fixture and for a ~1 MiB and a >= 1 GiB file of the same kind (MPEG-PS and AVI). Each
 # run times one of ours and one ffprobe back to back, so both see the same machine load.
+# Most of a run is starting a process and loading FFmpeg's libraries, so the table also shows
+# the analysis alone (Open to Close, measured inside the process): that is the part that must
+# not grow with the file.
 # Run by hand; nothing here is a test. Big files go to /tmp/spurlupe-bench, not the repository.
 #
 # Usage: bench/analyse_vs_ffprobe.sh [BUILD_DIR] [RUNS]
@@ -36,7 +39,7 @@ elapsed_ms() { # command... ; prints the wall time in milliseconds
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '%-22s %12s %10s %10s %7s\n' file bytes ours_ms ffprobe_ms ratio
+printf '%-22s %12s %10s %10s %7s %12s\n' file bytes ours_ms ffprobe_ms ratio analysis_ms
 for file in "$work"/fixtures/* "$work"/mpg_1MiB.mpg "$work"/mpg_1GiB.mpg \
     "$work"/avi_1MiB.avi "$work"/avi_1GiB.avi; do
     # One untimed run each brings the file and both programs into the page cache.
@@ -44,14 +47,17 @@ for file in "$work"/fixtures/* "$work"/mpg_1MiB.mpg "$work"/mpg_1GiB.mpg \
     ffprobe -v quiet -show_format -show_streams "$file" >/dev/null 2>&1 || true
     ours=()
     theirs=()
+    inside=()
     for ((i = 0; i < runs; i++)); do
         ours+=("$(elapsed_ms "$analyse" "$file")")
         theirs+=("$(elapsed_ms ffprobe -v quiet -show_format -show_streams "$file")")
+        inside+=("$("$analyse" -t "$file")")
     done
     ours_median=$(printf '%s\n' "${ours[@]}" | median)
     theirs_median=$(printf '%s\n' "${theirs[@]}" | median)
-    printf '%-22s %12s %10s %10s %7s\n' "$(basename "$file")" "$(stat -c %s "$file")" \
+    printf '%-22s %12s %10s %10s %7s %12s\n' "$(basename "$file")" "$(stat -c %s "$file")" \
         "$ours_median" "$theirs_median" \
-        "$(awk -v a="$ours_median" -v b="$theirs_median" 'BEGIN { printf "%.2f", a / b }')"
+        "$(awk -v a="$ours_median" -v b="$theirs_median" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(printf '%s\n' "${inside[@]}" | median)"
 done
 echo "medians of $runs runs; ratio = ours / ffprobe"
