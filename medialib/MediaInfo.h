@@ -116,9 +116,9 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format);
  * PlayTime_String1 is measured from the timestamps of every packet of PATH, reading the whole
  * file without decoding it. The script itself is never run.
  *
- * Returns null only for a null path. Any other path, even one that names no media, gets a
- * handle whose answers tell what could be learnt; see MediaInfo_Count_Get and MediaInfo_Get.
- * Close the handle with MediaInfo_Close.
+ * Returns null only for a null path (or when memory runs out). Any other path, even one that
+ * names no media, gets a handle whose answers tell what could be learnt; see
+ * MediaInfo_Count_Get and MediaInfo_Get. Close the handle with MediaInfo_Close.
  */
 MEDIAINFO_API void* MediaInfo_Open(const char* path);
 
