@@ -24,7 +24,12 @@ export build
 printf '%s\n' "${sources[@]}" | xargs -P 2 -I{} sh -c \
     'clang++ "$@" -c "{}" -o "$build/objects/$(basename "{}" .cpp).o"' _ \
     "${flags[@]}" "${ffmpeg_cflags[@]}"
-clang++ -fsanitize=fuzzer,address,undefined "$build"/objects/*.o "${ffmpeg_libs[@]}" \
+# Only the objects of today's sources: a renamed source leaves its old object behind.
+objects=()
+for source in "${sources[@]}"; do
+    objects+=("$build/objects/$(basename "$source" .cpp).o")
+done
+clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" "${ffmpeg_libs[@]}" \
     -o "$build/media_file_fuzzer"
 
 cd "$build"
