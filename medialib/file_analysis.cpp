@@ -8,6 +8,7 @@
 #include "text_format.h"
 
 #include <optional>
+#include <span>
 
 namespace medialib {
 
@@ -64,6 +65,27 @@ std::int64_t video_rate_left(const AVFormatContext& context, std::int64_t overal
     return left > 0 ? left : 0;
 }
 
+// An AVI's index lists every frame, so the frames it sizes give the stream's own rate (exact
+// for a short file whose whole index was read). Other containers' indexes may list only key
+// frames, which would overstate it.
+std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::uint32_t> sizes) {
+    const AVRational rate =
+        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (sizes.empty() || rate.num <= 0 || rate.den <= 0)
+        return 0;
+    // Empty chunks only hold a frame's place (a dropped frame, or the encoder's delay).
+    double bytes = 0;
+    std::size_t frames = 0;
+    for (std::uint32_t size : sizes) {
+        bytes += size;
+        frames += size > 0;
+    }
+    if (frames == 0)
+        return 0;
+    const double bits_per_second = bytes / static_cast<double>(frames) * 8 * av_q2d(rate);
+    return bits_per_second < 9e18 ? static_cast<std::int64_t>(bits_per_second) : 0;
+}
+
 std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVStream& stream,
                                              bool is_avi) {
     if (is_avi)
@@ -98,25 +120,36 @@ void describe_file(const MediaInput& input, std::optional<std::string> riff_form
     general.set("AudioCount", std::to_string(audios));
 
     const bool is_avi = riff_form == "AVI ";
-    VideoSurroundings surroundings{is_riff, video_rate_left(context, overall, videos), {}};
+    const std::int64_t rate_left = video_rate_left(context, overall, videos);
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
         if (is_video(stream)) {
-            surroundings.frame_sizes = first_frame_sizes(input, stream, is_avi);
+            VideoSurroundings surroundings{is_riff, rate_left,
+                                           first_frame_sizes(input, stream, is_avi)};
+            const std::int64_t own = is_avi ? rate_from_frame_sizes(stream, surroundings.frame_sizes) : 0;
+            if (own > 0)
+                surroundings.estimated_bit_rate = own;
             describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
         } else if (is_audio(stream))
             describe_audio_stream(stream, is_riff, report.add_stream(StreamKind::Audio));
     }
 }
 
-// libavformat knows no demuxer for this RIFF form (a frameserver stub, say). It is still a
-// RIFF file of streams we cannot see, so the counts say none rather than "not media".
-void describe_unreadable_riff(MediaReport& report) {
+// libavformat knows no demuxer for this RIFF form. It is still a RIFF file of streams we cannot
+// see, so the counts say none rather than "not media" - except for a VirtualDub frameserver
+// stub ("VDRM"), whose whole purpose is to serve one video stream, of which nothing else is
+// known here.
+void describe_unreadable_riff(const std::string& form, MediaReport& report) {
     report.mark_recognised();
     StreamFields& general = report.general();
     general.set("Format", "RIFF");
-    general.set("VideoCount", "0");
+    const bool frameserver = form == "VDRM";
+    general.set("Format_String",
+                frameserver ? "VirtualDub frameserver" : "Resource Interchange File Format");
+    general.set("VideoCount", frameserver ? "1" : "0");
     general.set("AudioCount", "0");
+    if (frameserver)
+        report.add_stream(StreamKind::Video);
 }
 
 } // namespace
@@ -135,7 +168,7 @@ MediaReport analyse_file(const std::string& path) {
     std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path, seekable);
     if (!input) {
         if (riff_form)
-            describe_unreadable_riff(report);
+            describe_unreadable_riff(*riff_form, report);
         return report;
     }
     input->find_stream_info();

@@ -83,7 +83,9 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
         fields.set("Height", std::to_string(codec.height));
     }
     describe_bit_rate(declared_bit_rate(codec), surroundings.estimated_bit_rate, fields);
-    fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes));
+    // A mode beside no rate would read as a lone "(VBR)".
+    if (!fields.get("Bitrate").empty() || !fields.get("BitRate_String").empty())
+        fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes));
     describe_aspect_ratio(stream, fields);
     fields.set("FrameRate", frame_rate(stream));
 }

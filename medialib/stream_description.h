@@ -14,7 +14,8 @@ namespace medialib {
 // What the rest of the file tells about a video stream.
 struct VideoSurroundings {
     bool in_riff = false;
-    // Worked out from the file's other streams; shown only when the stream declares no rate.
+    // From the sizes of its frames, or what the file's other streams leave of the overall rate;
+    // shown only when the stream declares no rate.
     std::int64_t estimated_bit_rate = 0;
     // The sizes of its first frames, where a container's index lists them.
     std::vector<std::uint32_t> frame_sizes;

@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
              Videoseite{"MPEG-2V: MPEG-2 video", "352 x 288", "541 kbit/s", "1.222 (11:9)",
                         "25.000"},
              {{"MP2: MP2 (MPEG audio layer 2)", "192 kbit/s", "44.1 kHz / 2ch stereo"}}},
-        // 90 489 bytes; the stream's headers tell no play time and no rate, only that the rate
-        // varies.
+        // 90 489 bytes; the stream's headers tell no play time and no rate (only that it
+        // varies, which without a rate the library keeps to itself).
         Soll{"mpeg1.m1v",
              {"MPEG Video: MPEG-1 video elementary stream", "88.4 KiB", "", SpieldauerAusSkript_m1v,
               "0"},
-             Videoseite{"MPEG-1V: MPEG-1 video", "320 x 240", " (VBR)", "1.333 (4:3)", "25.000"},
+             Videoseite{"MPEG-1V: MPEG-1 video", "320 x 240", "", "1.333 (4:3)", "25.000"},
              {}},
         // 138 388 bytes, 547 800 bit/s over 2.021 s. Six tracks, of which the window has pages
         // for four; Matroska stores no audio rate.
@@ -145,9 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"MPEG Audio: MPEG audio layer 3", "32.3 KiB", "130 kbit/s", "00:00:02.038", "1"},
              std::nullopt,
              {{"MP3: MP3 (MPEG audio layer 3)", "128 kbit/s", "44.1 kHz / 2ch stereo"}}},
-        // A frameserver stub: the library knows the RIFF form and the size, and no streams, so
-        // there is no video page and no "VirtualDub Frameserver" in its codec field.
-        Soll{"vdrm.avi", {"RIFF-VDRM: ", "44 bytes", "", "", "0"}, std::nullopt, {}}),
+        // A frameserver stub: the library knows the RIFF form, the size and that it serves one
+        // video stream, of which it knows nothing, so the window names the frameserver.
+        Soll{"vdrm.avi", {"RIFF-VDRM: VirtualDub frameserver", "44 bytes", "", "", "0"},
+             Videoseite{"VirtualDub Frameserver", " x ", "", "", ""}, {}}),
     [](const auto& info) {
         std::string name = info.param.datei;
         for (char& zeichen : name)

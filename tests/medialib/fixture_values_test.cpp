@@ -65,8 +65,8 @@ const std::vector<FixtureCase> cases = {
       {"PlayTime_String1", "00:00:02.040"},
       {"VideoCount", "1"},
       {"AudioCount", "1"}},
-     // The rate is the overall one less the audio; the mode comes from the index's first frames.
-     {with(xvid_320x240, {{"BitRate_String", "376 kbit/s"}, {"BitRate_Mode", "VBR"}})},
+     // Rate and mode come from the frames the index sizes: 82 839 bytes in 50 frames at 25/s.
+     {with(xvid_320x240, {{"BitRate_String", "331 kbit/s"}, {"BitRate_Mode", "VBR"}})},
      {with(mp3_stereo_128, {{"Codec", "55"}})}},
     {"truncated.avi", // the index at the end is gone, so the rate is estimated
      {{"Format", "RIFF"},
@@ -100,7 +100,7 @@ const std::vector<FixtureCase> cases = {
        {"SamplingRate_String", "44.1 kHz"},
        {"Channels", "2"},
        {"ChannelMode", "stereo"}}}},
-    {"mpeg1.m1v", // no play time in the headers; the rate field holds the VBR marker
+    {"mpeg1.m1v", // no play time and no rate in the headers, so no rate mode either
      {{"Format", "MPEG Video"},
       {"Format_String", "MPEG-1 video elementary stream"},
       {"FileSize_String4", "88.4 KiB"},
@@ -110,7 +110,6 @@ const std::vector<FixtureCase> cases = {
        {"Codec_String", "MPEG-1 video"},
        {"Width", "320"},
        {"Height", "240"},
-       {"BitRate_Mode", "VBR"},
        {"AspectRatio", "1.333"},
        {"AspectRatio_String", "4:3"},
        {"FrameRate", "25.000"}}},
@@ -179,12 +178,13 @@ const std::vector<FixtureCase> cases = {
       {"AudioCount", "1"}},
      {},
      {with(mp3_stereo_128, {{"Codec", "MP3"}})}},
-    {"vdrm.avi", // a RIFF form libavformat cannot read
+    {"vdrm.avi", // a frameserver stub: one video stream libavformat cannot read
      {{"Format", "RIFF"},
+      {"Format_String", "VirtualDub frameserver"},
       {"FileSize_String4", "44 bytes"},
-      {"VideoCount", "0"},
+      {"VideoCount", "1"},
       {"AudioCount", "0"}},
-     {},
+     {{}},
      {}},
     {"random.bin", {{"FileSize_String4", "4.00 KiB"}}, {}, {}},
     {"empty.bin", {{"FileSize_String4", "0 bytes"}}, {}, {}},
