@@ -126,7 +126,8 @@ void describe_file(const MediaInput& input, std::optional<std::string> riff_form
         if (is_video(stream)) {
             VideoSurroundings surroundings{is_riff, rate_left,
                                            first_frame_sizes(input, stream, is_avi)};
-            const std::int64_t own = is_avi ? rate_from_frame_sizes(stream, surroundings.frame_sizes) : 0;
+            const std::int64_t own =
+                is_avi ? rate_from_frame_sizes(stream, surroundings.frame_sizes) : 0;
             if (own > 0)
                 surroundings.estimated_bit_rate = own;
             describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
