@@ -138,14 +138,16 @@ MEDIAINFO_API void MediaInfo_Close(void* handle);
  *                        "MPEG-4" (mp4/mov family), "MPEG Video" and "MPEG Audio" (elementary
  *                        streams), "Matroska"; otherwise libavformat's demuxer name in capitals
  *   Format_String        container in words: "Audio Video Interleave", "MPEG program stream";
- *                        "" for a RIFF form libavformat cannot read
+ *                        for RIFF forms libavformat cannot read "VirtualDub frameserver"
+ *                        (form VDRM) or "Resource Interchange File Format"
  *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
  *   OveralBitrate_String "1 024 kbit/s": file size over play time, or the rate the headers give
  *   PlayTime_String1     "00:01:23.456" when the headers or the timestamps near the start and
  *                        end of the file give it; "" when only a bit-rate guess would
  *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
- *                        media ("0" and "0" for a RIFF form libavformat cannot read), "" for a
- *                        file not recognised as media
+ *                        media, "" for a file not recognised as media. A RIFF form libavformat
+ *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
+ *                        (VDRM): "1" and "0", its one video stream without any values
  *   Codec                video: the FourCC where the container has one ("XVID", "avc1"), else
  *                        a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag in hex in
  *                        RIFF files ("55", "1"), the FourCC elsewhere ("mp4a"), else a short
@@ -154,13 +156,15 @@ MEDIAINFO_API void MediaInfo_Close(void* handle);
  *   Width, Height        pixels: "320", "240"
  *   Bitrate              the rate the stream's headers or libavformat's index give:
  *                        "500 kbit/s" (not for AVI video, whose index is not loaded as a whole)
- *   BitRate_String       only when Bitrate is empty, an estimate: for a single video stream
- *                        the file's overall rate less the audio rates, for audio bits per
- *                        sample times sampling rate times channels. Bit-rate texts never
- *                        contain a hyphen.
- *   BitRate_Mode         video: "VBR" or "CBR" when the stream says so (MPEG-1 variable rate
- *                        marker, coded picture buffer properties) or the sizes of the first
- *                        250 frames in the container's index (AVI, MP4) vary or not
+ *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video the mean size
+ *                        of the first 250 frames its index lists times the frame rate; for
+ *                        another single video stream the file's overall rate less the audio
+ *                        rates; for audio bits per sample times sampling rate times channels.
+ *                        Bit-rate texts never contain a hyphen.
+ *   BitRate_Mode         video, only beside a Bitrate or BitRate_String: "VBR" or "CBR" when
+ *                        the stream says so (MPEG-1 variable rate marker, coded picture buffer
+ *                        properties) or the sizes of the first 250 frames in the container's
+ *                        index (AVI, MP4) vary or not
  *   AspectRatio          display aspect ratio as a decimal: "1.333"
  *   AspectRatio_String   the same as a reduced ratio: "4:3"
  *   FrameRate            frames per second: "25.000"
