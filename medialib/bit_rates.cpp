@@ -73,4 +73,23 @@ std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec) {
     return rate;
 }
 
+std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::uint32_t> sizes) {
+    const AVRational rate =
+        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (sizes.empty() || rate.num <= 0 || rate.den <= 0)
+        return 0;
+    // Empty chunks only hold a frame's place (a dropped frame, or the encoder's delay).
+    double bytes = 0;
+    std::size_t frames = 0;
+    for (std::uint32_t size : sizes) {
+        bytes += size;
+        frames += size > 0;
+    }
+    if (frames == 0)
+        return 0;
+    const double bits_per_second = bytes / static_cast<double>(frames) * 8 * av_q2d(rate);
+    return bits_per_second < 9e18 ? static_cast<std::int64_t>(bits_per_second) : 0;
+}
+
+
 } // namespace medialib

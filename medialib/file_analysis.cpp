@@ -8,7 +8,6 @@
 #include "text_format.h"
 
 #include <optional>
-#include <span>
 
 namespace medialib {
 
@@ -65,27 +64,6 @@ std::int64_t video_rate_left(const AVFormatContext& context, std::int64_t overal
     return left > 0 ? left : 0;
 }
 
-// An AVI's index lists every frame, so the frames it sizes give the stream's own rate (exact
-// for a short file whose whole index was read). Other containers' indexes may list only key
-// frames, which would overstate it.
-std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::uint32_t> sizes) {
-    const AVRational rate =
-        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
-    if (sizes.empty() || rate.num <= 0 || rate.den <= 0)
-        return 0;
-    // Empty chunks only hold a frame's place (a dropped frame, or the encoder's delay).
-    double bytes = 0;
-    std::size_t frames = 0;
-    for (std::uint32_t size : sizes) {
-        bytes += size;
-        frames += size > 0;
-    }
-    if (frames == 0)
-        return 0;
-    const double bits_per_second = bytes / static_cast<double>(frames) * 8 * av_q2d(rate);
-    return bits_per_second < 9e18 ? static_cast<std::int64_t>(bits_per_second) : 0;
-}
-
 std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVStream& stream,
                                              bool is_avi) {
     if (is_avi)
@@ -126,6 +104,8 @@ void describe_file(const MediaInput& input, std::optional<std::string> riff_form
         if (is_video(stream)) {
             VideoSurroundings surroundings{is_riff, rate_left,
                                            first_frame_sizes(input, stream, is_avi)};
+            // An AVI's index lists every frame; other containers' may list only key frames,
+            // whose sizes would overstate the rate.
             const std::int64_t own =
                 is_avi ? rate_from_frame_sizes(stream, surroundings.frame_sizes) : 0;
             if (own > 0)

@@ -65,11 +65,13 @@ void describe_codec(const AVCodecParameters& codec, bool in_riff, StreamFields& 
     fields.set("Codec_String", codec_description(codec));
 }
 
-void describe_bit_rate(std::int64_t declared, std::int64_t estimated, StreamFields& fields) {
+// True when a rate was set.
+bool describe_bit_rate(std::int64_t declared, std::int64_t estimated, StreamFields& fields) {
     if (declared > 0)
         fields.set("Bitrate", format_bit_rate(declared));
     else
         fields.set("BitRate_String", format_bit_rate(estimated));
+    return declared > 0 || estimated > 0;
 }
 
 } // namespace
@@ -82,9 +84,8 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
         fields.set("Width", std::to_string(codec.width));
         fields.set("Height", std::to_string(codec.height));
     }
-    describe_bit_rate(declared_bit_rate(codec), surroundings.estimated_bit_rate, fields);
     // A mode beside no rate would read as a lone "(VBR)".
-    if (!fields.get("Bitrate").empty() || !fields.get("BitRate_String").empty())
+    if (describe_bit_rate(declared_bit_rate(codec), surroundings.estimated_bit_rate, fields))
         fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes));
     describe_aspect_ratio(stream, fields);
     fields.set("FrameRate", frame_rate(stream));

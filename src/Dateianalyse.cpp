@@ -4,6 +4,7 @@
 #include "InfoLesen.h"
 
 #include "Analyse.h"
+#include "GanzeZahl.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -23,11 +23,10 @@ class Analysefehler : public std::runtime_error {
 };
 
 int AlsZahl(const std::string& text) {
-    int zahl = 0;
-    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), zahl);
-    if (text.empty() || fehler != std::errc() || ende != text.data() + text.size())
+    const auto zahl = GanzeZahl(text);
+    if (!zahl)
         throw Analysefehler("keine Zahl: " + text);
-    return zahl;
+    return *zahl;
 }
 
 // The RIFF form type, one character per byte; empty when the file cannot be opened at all.
@@ -85,8 +84,7 @@ void TForm1::Button1Click() {
     // Only a regular file: reading a FIFO or a device could block the window for good.
     if (!Plattform::IstDatei(DateiName))
         return;
-    for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
-        ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+    VerbergeStromseiten();
     if (DllVersion == 0)
         return;
 

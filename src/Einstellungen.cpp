@@ -1,5 +1,6 @@
 #include "Einstellungen.h"
 
+#include "GanzeZahl.h"
 #include "plattform/Dateien.h"
 
 // Texts pass through as UTF-8; only the 8-bit interface is used. Debian ships the template
@@ -8,10 +9,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -20,27 +18,21 @@ constexpr const char* Position = "Position";
 constexpr const char* Pfad = "Pfad";
 
 int ZahlOder(const char* text, int vorgabe) {
-    if (text == nullptr)
-        return vorgabe;
-    const std::string wert(text);
-    int zahl = 0;
-    const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), zahl);
-    return wert.empty() || fehler != std::errc() || ende != wert.data() + wert.size() ? vorgabe
-                                                                                      : zahl;
+    return text == nullptr ? vorgabe : GanzeZahl(text).value_or(vorgabe);
 }
 
 // Only a regular file is read: a FIFO planted at that name must not hang the start.
 std::optional<std::string> LiesText(const std::string& datei) {
     if (!Plattform::IstDatei(datei))
         return std::nullopt;
-    std::ifstream eingabe(datei, std::ios::binary);
+    const auto eingabe = Plattform::Lesedatei::Oeffne(datei);
     if (!eingabe)
         return std::nullopt;
-    std::ostringstream text;
-    text << eingabe.rdbuf();
-    if (eingabe.bad())
+    try {
+        return eingabe->LiesAlles();
+    } catch (const Plattform::Dateifehler&) {
         return std::nullopt;
-    return text.str();
+    }
 }
 
 bool IstKommentarzeichen(char zeichen) {

@@ -73,6 +73,10 @@ void TForm1::FormCreate() {
     DllVersion = DllVersionPruefen();
     BeschrifteLabels();
     ui->PageMain->setCurrentWidget(ui->TabGeneral);
+    VerbergeStromseiten();
+}
+
+void TForm1::VerbergeStromseiten() {
     for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
 }

@@ -55,6 +55,8 @@ class TForm1 : public QWidget {
     void FormClose();
     void EinstellungenAnwenden();
     void BeschrifteLabels();
+    // Hides the tabs of the video and audio pages; "General" always stays.
+    void VerbergeStromseiten();
     void ZeigeStatus(const std::string& text, bool fehler);
     void Analysiere();
     void FuelleVideoseite(const Analyse& analyse, const std::string& fourCC);

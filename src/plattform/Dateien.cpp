@@ -106,6 +106,22 @@ std::string Lesedatei::LiesGenau(long position, std::size_t anzahl) const {
     return daten;
 }
 
+std::string Lesedatei::LiesAlles() const {
+    std::string daten;
+    char puffer[8192];
+    for (long position = 0;;) {
+        const ssize_t stueck = pread(deskriptor_, puffer, sizeof puffer, position);
+        if (stueck < 0 && errno == EINTR)
+            continue;
+        if (stueck < 0)
+            throw Dateifehler(Systemfehler("Lesen"));
+        if (stueck == 0)
+            return daten;
+        daten.append(puffer, static_cast<std::size_t>(stueck));
+        position += stueck;
+    }
+}
+
 Lesedatei::Lesedatei(Lesedatei&& andere) noexcept : deskriptor_(andere.deskriptor_) {
     andere.deskriptor_ = -1;
 }

@@ -29,6 +29,9 @@ class Lesedatei {
     // Exactly `anzahl` bytes from `position`; throws Dateifehler on a short read or error.
     std::string LiesGenau(long position, std::size_t anzahl) const;
 
+    // Everything from the start to the end; throws Dateifehler on a read error.
+    std::string LiesAlles() const;
+
     Lesedatei(Lesedatei&& andere) noexcept;
     Lesedatei& operator=(Lesedatei&&) = delete;
     Lesedatei(const Lesedatei&) = delete;
