@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$(nproc)" --target Spurlupe MediaInfo
+cmake --build build/release -j "$(nproc)" --target Spurlupe medialib
 
 # Without a screen the window opens on a virtual one.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
