@@ -33,8 +33,22 @@
  *           ChannelMode
  * Their meaning and the form of their values are listed under MediaInfo_Get below.
  *
- * Nothing the library does prints anything; FFmpeg's own logging is silenced when the library
- * is loaded.
+ * The analysis engine. Everything that needs FFmpeg lives in spurlupe-engine.so, which must sit in
+ * the same folder as MediaInfo.so. The library loads it from there (never through a search path)
+ * the first time it is needed: at the first Open, or at MediaInfo_Info_Codecs. Loading
+ * MediaInfo.so and asking for its version or settings loads no FFmpeg at all. The first Open may
+ * take longer by the engine's load time; concurrent first calls from several threads wait for
+ * one load. When the engine cannot be loaded (missing, unreadable, of another build), every
+ * Open from then on answers as for a file that is not media (its FileSize_String4 only) and
+ * MediaInfo_Info_Codecs answers "".
+ *
+ * Nothing the library does prints anything, with one exception on request: when the
+ * environment variable SPURLUPE_ENGINE_ERRORS is set to 1 (any value but "" and "0"), a failure
+ * to load the engine prints one line with the loader's reason on standard error. FFmpeg's own
+ * logging is silenced when the engine is loaded.
+ *
+ * Failures. No function lets an exception out: whatever fails inside (memory running out,
+ * mostly) makes it answer its documented empty result: "" (u""), 0, or null from Open.
  */
 #ifndef MEDIAINFO_H
 #define MEDIAINFO_H
@@ -43,6 +57,13 @@
 #define MEDIAINFO_API __attribute__((visibility("default")))
 #else
 #define MEDIAINFO_API
+#endif
+
+/* C++ callers see in the declarations that no exception leaves a function (see Failures). */
+#ifdef __cplusplus
+#define MEDIAINFO_NOEXCEPT noexcept
+#else
+#define MEDIAINFO_NOEXCEPT
 #endif
 
 #ifdef __cplusplus
@@ -59,26 +80,28 @@ extern "C" {
  * that kind's parameter names in the order of their index for MediaInfo_GetI (0, 1, ...).
  * The text is constant for the life of the library.
  */
-MEDIAINFO_API const char* MediaInfo_Info_Parameters(void);
+MEDIAINFO_API const char* MediaInfo_Info_Parameters(void) MEDIAINFO_NOEXCEPT;
 
 /*
  * Returns the codecs this library can name: one line per decoder of the libavcodec in use,
- * "name<TAB>long name". The text is constant for the life of the library.
+ * "name<TAB>long name". Loads the analysis engine; "" when it cannot be loaded. The text is
+ * constant for the life of the library.
  */
-MEDIAINFO_API const char* MediaInfo_Info_Codecs(void);
+MEDIAINFO_API const char* MediaInfo_Info_Codecs(void) MEDIAINFO_NOEXCEPT;
 
 /*
  * Returns a short plain-text account of what the library supports: the containers (all that
  * libavformat reads), the stream kinds, the play-time script and the two text generations.
  * The text is constant for the life of the library.
  */
-MEDIAINFO_API const char* MediaInfo_Info_Capacities(void);
+MEDIAINFO_API const char* MediaInfo_Info_Capacities(void) MEDIAINFO_NOEXCEPT;
 
 /*
- * Returns the version of the 0.4 generation, "MediaInfoLib - v0.4.0.1 - libavformat X.Y.Z",
- * naming the libavformat the library runs with. UTF-8 in both builds. Constant.
+ * Returns the version of the 0.4 generation,
+ * "Spurlupe-Medienbibliothek v0.4.0.1 (libavformat X.Y.Z)", naming the libavformat the analysis
+ * engine was built with. Loads no FFmpeg. UTF-8 in both builds. Constant.
  */
-MEDIAINFO_API const char* MediaInfo_Info_Version(void);
+MEDIAINFO_API const char* MediaInfo_Info_Version(void) MEDIAINFO_NOEXCEPT;
 
 /*
  * Complete setting, shared by all handles: when it is 1, MediaInfo_Inform lists every
@@ -86,8 +109,8 @@ MEDIAINFO_API const char* MediaInfo_Info_Version(void);
  * MediaInfo_Complete_Set takes 0 or 1; any other value counts as 1.
  * MediaInfo_Complete_Get returns the setting in force (0 or 1).
  */
-MEDIAINFO_API int MediaInfo_Complete_Get(void);
-MEDIAINFO_API void MediaInfo_Complete_Set(int complete);
+MEDIAINFO_API int MediaInfo_Complete_Get(void) MEDIAINFO_NOEXCEPT;
+MEDIAINFO_API void MediaInfo_Complete_Set(int complete) MEDIAINFO_NOEXCEPT;
 
 /*
  * Chooses the layout of MediaInfo_Inform, shared by all handles: "Text" (the default; also
@@ -96,7 +119,7 @@ MEDIAINFO_API void MediaInfo_Complete_Set(int complete);
  * Returns the name of the layout now in force ("Text" or "CSV"); an unknown or null format
  * leaves the setting unchanged and returns "". The returned text is constant.
  */
-MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format);
+MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOEXCEPT;
 
 #if defined(MEDIAINFO_ONLY_0_4)
 
@@ -120,10 +143,10 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format);
  * names no media, gets a handle whose answers tell what could be learnt; see
  * MediaInfo_Count_Get and MediaInfo_Get. Close the handle with MediaInfo_Close.
  */
-MEDIAINFO_API void* MediaInfo_Open(const char* path);
+MEDIAINFO_API void* MediaInfo_Open(const char* path) MEDIAINFO_NOEXCEPT;
 
 /* Closes a handle and frees everything it holds. A null, unknown or closed handle is ignored. */
-MEDIAINFO_API void MediaInfo_Close(void* handle);
+MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
  * Returns the value of one parameter of stream streamNumber of kind streamKind, in UTF-8.
@@ -173,21 +196,22 @@ MEDIAINFO_API void MediaInfo_Close(void* handle);
  *   ChannelMode          "mono", "stereo", else libavutil's layout name ("5.1(side)")
  */
 MEDIAINFO_API const char* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
-                                        const char* parameter, int kindOfInfo, int kindOfSearch);
+                                        const char* parameter, int kindOfInfo,
+                                        int kindOfSearch) MEDIAINFO_NOEXCEPT;
 
 /*
  * As MediaInfo_Get, naming the parameter by its index in its kind's group of
  * MediaInfo_Info_Parameters. An index out of range yields "".
  */
 MEDIAINFO_API const char* MediaInfo_GetI(void* handle, int streamKind, int streamNumber,
-                                         int parameterIndex, int kindOfInfo);
+                                         int parameterIndex, int kindOfInfo) MEDIAINFO_NOEXCEPT;
 
 /*
  * Returns a plain-text report of every parameter of every stream, in the layout chosen with
  * MediaInfo_Inform_Set, listing empty parameters too when MediaInfo_Complete_Set(1) is in force.
  * A null or unknown handle yields "".
  */
-MEDIAINFO_API const char* MediaInfo_Inform(void* handle);
+MEDIAINFO_API const char* MediaInfo_Inform(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
  * Returns the number of streams of kind streamKind: for kind 0, 1 once the file was recognised
@@ -195,7 +219,8 @@ MEDIAINFO_API const char* MediaInfo_Inform(void* handle);
  * is accepted for compatibility and ignored. A null or unknown handle or an unknown kind
  * yields 0.
  */
-MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNumber);
+MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind,
+                                      int streamNumber) MEDIAINFO_NOEXCEPT;
 
 #else /* full build */
 
@@ -209,35 +234,36 @@ MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNu
  */
 
 /* Opens path as MediaInfoA_Open does. Null path: null. */
-MEDIAINFO_API void* MediaInfo_Open(const char16_t* path);
+MEDIAINFO_API void* MediaInfo_Open(const char16_t* path) MEDIAINFO_NOEXCEPT;
 
 /* Closes a handle as MediaInfoA_Close does; bad handles are ignored. */
-MEDIAINFO_API void MediaInfo_Close(void* handle);
+MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
 
 /* One parameter's value as MediaInfoA_Get; "" (u"") wherever that gives "". */
 MEDIAINFO_API const char16_t* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
                                             const char16_t* parameter, int kindOfInfo,
-                                            int kindOfSearch);
+                                            int kindOfSearch) MEDIAINFO_NOEXCEPT;
 
 /* One parameter's value by index as MediaInfoA_GetI. */
 MEDIAINFO_API const char16_t* MediaInfo_GetI(void* handle, int streamKind, int streamNumber,
-                                             int parameterIndex, int kindOfInfo);
+                                             int parameterIndex, int kindOfInfo) MEDIAINFO_NOEXCEPT;
 
 /* The report of MediaInfoA_Inform. */
-MEDIAINFO_API const char16_t* MediaInfo_Inform(void* handle);
+MEDIAINFO_API const char16_t* MediaInfo_Inform(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
  * The options of MediaInfoA_Option. The handle is not used, so the answer lives in a buffer of
  * the library, valid until the next call of MediaInfo_Option.
  */
 MEDIAINFO_API const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
-                                               const char16_t* value);
+                                               const char16_t* value) MEDIAINFO_NOEXCEPT;
 
 /* 10000 or 0 as MediaInfoA_State_Get. */
-MEDIAINFO_API int MediaInfo_State_Get(void* handle);
+MEDIAINFO_API int MediaInfo_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
 
 /* The number of streams of a kind as MediaInfoA_Count_Get. */
-MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNumber);
+MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind,
+                                      int streamNumber) MEDIAINFO_NOEXCEPT;
 
 /* ---- Full build: the 0.5 table's UTF-8 functions ---------------------------------------- */
 
@@ -246,10 +272,10 @@ MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind, int streamNu
  * 0.4-only build above: regular files only, nothing blocks, headers only, play-time scripts.
  * Null path: null; any other path gets a handle. Close it with MediaInfoA_Close.
  */
-MEDIAINFO_API void* MediaInfoA_Open(const char* path);
+MEDIAINFO_API void* MediaInfoA_Open(const char* path) MEDIAINFO_NOEXCEPT;
 
 /* Closes a handle and frees what it holds. A null, unknown or closed handle is ignored. */
-MEDIAINFO_API void MediaInfoA_Close(void* handle);
+MEDIAINFO_API void MediaInfoA_Close(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
  * The value of one parameter in UTF-8, as MediaInfo_Get of the 0.4-only build above describes
@@ -257,39 +283,43 @@ MEDIAINFO_API void MediaInfoA_Close(void* handle);
  * stays valid until the next call with the same handle.
  */
 MEDIAINFO_API const char* MediaInfoA_Get(void* handle, int streamKind, int streamNumber,
-                                         const char* parameter, int kindOfInfo, int kindOfSearch);
+                                         const char* parameter, int kindOfInfo,
+                                         int kindOfSearch) MEDIAINFO_NOEXCEPT;
 
 /*
  * As MediaInfoA_Get, naming the parameter by its index in its kind's group of
  * MediaInfo_Info_Parameters; an index out of range yields "".
  */
 MEDIAINFO_API const char* MediaInfoA_GetI(void* handle, int streamKind, int streamNumber,
-                                          int parameterIndex, int kindOfInfo);
+                                          int parameterIndex, int kindOfInfo) MEDIAINFO_NOEXCEPT;
 
 /*
  * The plain-text report of every parameter, laid out as MediaInfo_Inform_Set chose and complete
  * or not as MediaInfo_Complete_Set chose. Null or unknown handle: "". Valid until the next
  * call with the same handle.
  */
-MEDIAINFO_API const char* MediaInfoA_Inform(void* handle);
+MEDIAINFO_API const char* MediaInfoA_Inform(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
  * The number of streams of kind streamKind: for kind 0, 1 once the file was recognised as
  * media and 0 otherwise; for kinds 1 and 2 the video or audio streams. streamNumber is
  * ignored. Null or unknown handle, unknown kind: 0.
  */
-MEDIAINFO_API int MediaInfoA_Count_Get(void* handle, int streamKind, int streamNumber);
+MEDIAINFO_API int MediaInfoA_Count_Get(void* handle, int streamKind,
+                                       int streamNumber) MEDIAINFO_NOEXCEPT;
 
 /*
  * Returns 10000 once the handle's file has been analysed and recognised as media (analysis
  * finishes inside Open), 0 for a file not recognised and for a null or unknown handle.
  */
-MEDIAINFO_API int MediaInfoA_State_Get(void* handle);
+MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
  * Reads or changes a library-wide setting. The handle may be null; a non-null handle is not
  * used. Options (names case-insensitive):
- *   "Info_Version"     returns the 0.6 version, "MediaInfoLib - v0.6.0.0 - libavformat X.Y.Z"
+ *   "Info_Version"     returns the 0.6 version,
+ *                      "Spurlupe-Medienbibliothek v0.6.0.0 (libavformat X.Y.Z)", as
+ *                      MediaInfo_Info_Version names the libavformat; loads no FFmpeg
  *   "Info_Parameters", "Info_Codecs", "Info_Capacities"
  *                      return the texts of the MediaInfo_Info_* functions
  *   "Complete"         value "1" or "0": MediaInfo_Complete_Set; returns ""
@@ -298,7 +328,8 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle);
  * A null or unknown option yields "", and so does a null value where one is needed. The text
  * stays valid until the next call of the same Option function.
  */
-MEDIAINFO_API const char* MediaInfoA_Option(void* handle, const char* option, const char* value);
+MEDIAINFO_API const char* MediaInfoA_Option(void* handle, const char* option,
+                                            const char* value) MEDIAINFO_NOEXCEPT;
 
 #endif
 

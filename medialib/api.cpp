@@ -8,7 +8,6 @@
 #include "path_description.h"
 #include "utf16.h"
 
-#include <new>
 #include <string_view>
 
 namespace medialib::api {
@@ -35,11 +34,7 @@ const StreamFields* find_stream(void* handle, int stream_kind, int stream_number
 void* open(const char* path) {
     if (!path)
         return nullptr;
-    try {
-        return handles().add(std::make_unique<MediaHandle>(describe_path(path)));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return handles().add(std::make_unique<MediaHandle>(describe_path(path)));
 }
 
 void close(void* handle) {

@@ -4,6 +4,7 @@
 #if !defined(MEDIAINFO_ONLY_0_4)
 
 #include "api.h"
+#include "export_guard.h"
 #include "utf16.h"
 
 #include <optional>
@@ -26,43 +27,49 @@ const char* pointer_to(const std::optional<std::string>& text) {
 
 } // namespace
 
-void* MediaInfo_Open(const char16_t* path) {
-    return api::open(pointer_to(narrow(path)));
+void* MediaInfo_Open(const char16_t* path) noexcept {
+    return guarded(nullptr, [=] { return api::open(pointer_to(narrow(path))); });
 }
 
-void MediaInfo_Close(void* handle) {
-    api::close(handle);
+void MediaInfo_Close(void* handle) noexcept {
+    guarded([=] { api::close(handle); });
 }
 
 const char16_t* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
-                              const char16_t* parameter, int, int) {
-    std::optional<std::string> name = narrow(parameter);
-    return api::widen_for_handle(handle,
-                                 api::get(handle, streamKind, streamNumber, pointer_to(name)));
+                              const char16_t* parameter, int, int) noexcept {
+    return guarded(u"", [=] {
+        std::optional<std::string> name = narrow(parameter);
+        return api::widen_for_handle(handle,
+                                     api::get(handle, streamKind, streamNumber, pointer_to(name)));
+    });
 }
 
 const char16_t* MediaInfo_GetI(void* handle, int streamKind, int streamNumber, int parameterIndex,
-                               int) {
-    return api::widen_for_handle(
-        handle, api::get_by_index(handle, streamKind, streamNumber, parameterIndex));
+                               int) noexcept {
+    return guarded(u"", [=] {
+        return api::widen_for_handle(
+            handle, api::get_by_index(handle, streamKind, streamNumber, parameterIndex));
+    });
 }
 
-const char16_t* MediaInfo_Inform(void* handle) {
-    return api::widen_for_handle(handle, api::inform(handle));
+const char16_t* MediaInfo_Inform(void* handle) noexcept {
+    return guarded(u"", [=] { return api::widen_for_handle(handle, api::inform(handle)); });
 }
 
-const char16_t* MediaInfo_Option(void*, const char16_t* option, const char16_t* value) {
-    std::optional<std::string> name = narrow(option);
-    std::optional<std::string> setting = narrow(value);
-    return api::widen_option_answer(api::option(pointer_to(name), pointer_to(setting)));
+const char16_t* MediaInfo_Option(void*, const char16_t* option, const char16_t* value) noexcept {
+    return guarded(u"", [=] {
+        std::optional<std::string> name = narrow(option);
+        std::optional<std::string> setting = narrow(value);
+        return api::widen_option_answer(api::option(pointer_to(name), pointer_to(setting)));
+    });
 }
 
-int MediaInfo_State_Get(void* handle) {
-    return api::state(handle);
+int MediaInfo_State_Get(void* handle) noexcept {
+    return guarded(0, [=] { return api::state(handle); });
 }
 
-int MediaInfo_Count_Get(void* handle, int streamKind, int) {
-    return api::count(handle, streamKind);
+int MediaInfo_Count_Get(void* handle, int streamKind, int) noexcept {
+    return guarded(0, [=] { return api::count(handle, streamKind); });
 }
 
 #endif

@@ -1,37 +1,26 @@
 #include "library_texts.h"
 
+#include "engine.h"
+
+// Only the version macros: this side of the library links nothing of FFmpeg.
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
+#include <libavformat/version.h>
 }
 
 namespace medialib {
 
 namespace {
 
+// The engine is built in the same build, against the same headers.
 std::string libavformat_version() {
-    unsigned version = avformat_version();
-    return std::to_string(AV_VERSION_MAJOR(version)) + "." +
-           std::to_string(AV_VERSION_MINOR(version)) + "." +
-           std::to_string(AV_VERSION_MICRO(version));
+    return std::to_string(LIBAVFORMAT_VERSION_MAJOR) + "." +
+           std::to_string(LIBAVFORMAT_VERSION_MINOR) + "." +
+           std::to_string(LIBAVFORMAT_VERSION_MICRO);
 }
 
 std::string version_text(const char* generation) {
-    return std::string("MediaInfoLib - v") + generation + " - libavformat " + libavformat_version();
-}
-
-std::string build_codecs_text() {
-    std::string text;
-    void* position = nullptr;
-    while (const AVCodec* codec = av_codec_iterate(&position)) {
-        if (!av_codec_is_decoder(codec))
-            continue;
-        text += codec->name;
-        text += '\t';
-        text += codec->long_name ? codec->long_name : "";
-        text += '\n';
-    }
-    return text;
+    return std::string("Spurlupe-Medienbibliothek v") + generation + " (libavformat " +
+           libavformat_version() + ")";
 }
 
 } // namespace
@@ -47,8 +36,7 @@ const std::string& version_text_0_6() {
 }
 
 const std::string& codecs_text() {
-    static const std::string text = build_codecs_text();
-    return text;
+    return engine().decoder_list();
 }
 
 const std::string& capacities_text() {

@@ -1,7 +1,6 @@
 #include "path_description.h"
 
-#include "exact_play_time.h"
-#include "file_analysis.h"
+#include "engine.h"
 #include "play_time_script.h"
 #include "text_format.h"
 
@@ -16,10 +15,10 @@ std::optional<std::string> script_target(const std::string& path) {
     return play_time_script_target(*file, path);
 }
 
-MediaReport describe_script_target(const std::string& target) {
+MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target) {
     // The target is analysed directly, never as a script again, so scripts cannot loop.
-    MediaReport report = analyse_file(target);
-    std::optional<double> seconds = measure_play_time(target);
+    MediaReport report = analysis.analyse_file(target);
+    std::optional<double> seconds = analysis.measure_play_time(target);
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
     return report;
 }
@@ -27,9 +26,10 @@ MediaReport describe_script_target(const std::string& target) {
 } // namespace
 
 MediaReport describe_path(const std::string& path) {
+    const EngineInterface& analysis = engine();
     if (std::optional<std::string> target = script_target(path))
-        return describe_script_target(*target);
-    return analyse_file(path);
+        return describe_script_target(analysis, *target);
+    return analysis.analyse_file(path);
 }
 
 } // namespace medialib
