@@ -19,7 +19,11 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC -Wall -Wextra
 read -r -a ffmpeg_cflags <<<"$(pkg-config --cflags libavformat libavcodec libavutil)"
 read -r -a ffmpeg_libs <<<"$(pkg-config --libs libavformat libavcodec libavutil)"
 
-sources=("$root"/medialib/*.cpp "$root/tests/medialib/fuzz/media_file_fuzzer.cpp")
+# The engine's code is linked in (engine_in_process.cpp), not loaded as MediaInfo.so loads it.
+sources=("$root/tests/medialib/fuzz/media_file_fuzzer.cpp")
+for source in "$root"/medialib/*.cpp; do
+    [ "$(basename "$source")" = engine_loader.cpp ] || sources+=("$source")
+done
 export build
 printf '%s\n' "${sources[@]}" | xargs -P 2 -I{} sh -c \
     'clang++ "$@" -c "{}" -o "$build/objects/$(basename "{}" .cpp).o"' _ \

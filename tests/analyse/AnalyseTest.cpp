@@ -47,8 +47,8 @@ const std::string Riff = "RIFF\x24\x10\0\0AVI LIST"s;
 class Dateianalyse : public testing::Test {
   protected:
     Dateianalyse() {
-        fake.Funktion("MediaInfo_Info_Version", FakeText, "MediaInfoLib - v0.4.0.1");
-        fake.Funktion("MediaInfo_Option", FakeText, "MediaInfoLib - v0.6.0.0");
+        fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
+        fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
         auto dialogAttrappe = std::make_unique<Dialogattrappe>();
         auto meldungAttrappe = std::make_unique<Meldungsattrappe>();
         dialog = dialogAttrappe.get();

@@ -186,8 +186,8 @@ TEST(Bibliothek, IstDieErwarteteGeneration) {
     Geoeffnet fenster(FixturePfad("xvid_mp3.avi"));
     EXPECT_EQ(DllVersion, GENERATION);
     const auto status = fenster.fenster().findChild<QLabel*>("Label1")->text().toStdString();
-    EXPECT_EQ(status.rfind(GENERATION == 5 ? "MediaInfoLib - v0.6.0.0 - libavformat "
-                                           : "MediaInfoLib - v0.4.0.1 - libavformat ",
+    EXPECT_EQ(status.rfind(GENERATION == 5 ? "Spurlupe-Medienbibliothek v0.6.0.0 (libavformat "
+                                           : "Spurlupe-Medienbibliothek v0.4.0.1 (libavformat ",
                            0),
               0u)
         << status;

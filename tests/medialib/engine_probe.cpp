@@ -1,0 +1,183 @@
+// A program of its own, linking no FFmpeg, that loads a MediaInfo.so as the program does and
+// prints what it answers and which of FFmpeg and the engine the process has mapped since, as
+// key=value lines. The tests run it in folders and environments of their choosing.
+//   engine_probe LIBRARY version
+//   engine_probe LIBRARY open FILE...       opens the files one after the other
+//   engine_probe LIBRARY threads N FILE     N threads open FILE at once
+//   engine_probe LIBRARY starve FILE        every allocation fails while the exports run
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// While set, every operator new fails, also those made inside the library: the loader binds
+// the library's calls to the program's operator new.
+std::atomic<bool> starving = false;
+
+using Open = void*(const char*);
+using Close = void(void*);
+using Get = const char*(void*, int, int, const char*, int, int);
+using Text = const char*();
+using Inform = const char*(void*);
+using Option = const char*(void*, const char*, const char*);
+using WideGet = const char16_t*(void*, int, int, const char16_t*, int, int);
+using WideInform = const char16_t*(void*);
+using WideOption = const char16_t*(void*, const char16_t*, const char16_t*);
+
+struct Library {
+    void* handle = nullptr;
+    bool full = false; // the full build, with the 0.5 table; else the 0.4-only build
+    Open* open = nullptr;
+    Close* close = nullptr;
+    Get* get = nullptr;
+    Inform* inform = nullptr;
+
+    template <typename Function> Function* find(const char* name) const {
+        return reinterpret_cast<Function*>(dlsym(handle, name));
+    }
+};
+
+Library load(const char* path) {
+    Library library;
+    library.handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library.handle) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        std::exit(3);
+    }
+    library.full = dlsym(library.handle, "MediaInfoA_Open") != nullptr;
+    const std::string prefix = library.full ? "MediaInfoA_" : "MediaInfo_";
+    library.open = library.find<Open>((prefix + "Open").c_str());
+    library.close = library.find<Close>((prefix + "Close").c_str());
+    library.get = library.find<Get>((prefix + "Get").c_str());
+    library.inform = library.find<Inform>((prefix + "Inform").c_str());
+    return library;
+}
+
+// What the process has mapped: FFmpeg at all, and every engine file by its path.
+void print_mappings() {
+    std::ifstream maps("/proc/self/maps");
+    bool libavformat = false;
+    std::set<std::string> engines;
+    for (std::string line; std::getline(maps, line);) {
+        libavformat = libavformat || line.find("/libavformat.so") != std::string::npos;
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.ends_with("/spurlupe-engine.so"))
+            engines.insert(line.substr(path));
+    }
+    std::printf("libavformat=%d\nengines=%zu\n", libavformat ? 1 : 0, engines.size());
+    for (const std::string& engine : engines)
+        std::printf("engine=%s\n", engine.c_str());
+}
+
+void print_answers(const Library& library, void* handle) {
+    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount"})
+        std::printf("%s=%s\n", name, library.get(handle, 0, 0, name, 1, 0));
+}
+
+int version(const Library& library) {
+    std::printf("version=%s\n", library.find<Text>("MediaInfo_Info_Version")());
+    if (library.full)
+        std::printf("option_version=%s\n",
+                    library.find<Option>("MediaInfoA_Option")(nullptr, "Info_Version", ""));
+    print_mappings();
+    return 0;
+}
+
+int open_files(const Library& library, int count, char** files) {
+    for (int i = 0; i < count; ++i) {
+        void* handle = library.open(files[i]);
+        print_answers(library, handle);
+        library.close(handle);
+        print_mappings();
+    }
+    return 0;
+}
+
+int open_at_once(const Library& library, int threads, const char* file) {
+    std::vector<std::string> formats(static_cast<std::size_t>(threads));
+    std::atomic<int> waiting = threads;
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&, i] {
+            // All threads call Open as close to the same moment as can be had.
+            --waiting;
+            while (waiting > 0)
+                std::this_thread::yield();
+            void* handle = library.open(file);
+            formats[static_cast<std::size_t>(i)] = library.get(handle, 0, 0, "Format", 1, 0);
+            library.close(handle);
+        });
+    for (std::thread& thread : running)
+        thread.join();
+    for (const std::string& format : formats)
+        std::printf("Format=%s\n", format.c_str());
+    print_mappings();
+    return 0;
+}
+
+// Every export that allocates, with no memory to be had: each must return its empty answer.
+// Answers are only tested while starving, as keeping them would allocate here.
+int starve(const Library& library, const char* file) {
+    void* handle = library.open(file);
+    std::printf("inform_before=%d\n", *library.inform(handle) ? 1 : 0);
+    starving = true;
+    void* second = library.open(file);
+    const bool inform_empty = *library.inform(handle) == 0;
+    bool wide_empty = true;
+    if (library.full) {
+        wide_empty =
+            *library.find<WideGet>("MediaInfo_Get")(handle, 0, 0, u"Format_String", 1, 0) == 0 &&
+            *library.find<WideInform>("MediaInfo_Inform")(handle) == 0 &&
+            *library.find<WideOption>("MediaInfo_Option")(nullptr, u"Info_Version", u"") == 0;
+    }
+    starving = false;
+    std::printf("second_open=%s\ninform_empty=%d\nwide_empty=%d\n", second ? "handle" : "null",
+                inform_empty ? 1 : 0, wide_empty ? 1 : 0);
+    library.close(second);
+    std::printf("inform_after=%d\n", *library.inform(handle) ? 1 : 0);
+    library.close(handle);
+    return 0;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (starving)
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 2;
+    const Library library = load(argv[1]);
+    const std::string task = argv[2];
+    if (task == "version")
+        return version(library);
+    if (task == "open")
+        return open_files(library, argc - 3, argv + 3);
+    if (task == "threads" && argc == 5)
+        return open_at_once(library, std::atoi(argv[3]), argv[4]);
+    if (task == "starve" && argc == 4)
+        return starve(library, argv[3]);
+    return 2;
+}
