@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes docs/spurlupe.png: the real program, beside the real media library, on an X server,
+# Takes docs/spurlupe.png: the real program, beside the real media library and its analysis
+# engine, on an X server,
 # after the user has opened the AVI fixture through the "Öffnen" button and Qt's file dialog.
 #
 # Usage: scripts/screenshot.sh [BUILD_DIR]   (default build/release, built with its fixtures)
@@ -14,7 +15,7 @@ fi
 bau=$(realpath "${1:-build/release}")
 avi=$bau/fixtures/xvid_mp3.avi
 ziel=docs/spurlupe.png
-for datei in "$bau/Spurlupe" "$bau/MediaInfo.so" "$avi"; do
+for datei in "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$avi"; do
     [ -e "$datei" ] || { echo "missing $datei: build first (target spurlupe_fixtures too)" >&2; exit 1; }
 done
 
@@ -26,7 +27,7 @@ aufraeumen() {
     rm -rf "$ordner"
 }
 trap aufraeumen EXIT
-cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$ordner/"
+cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$ordner/"
 
 QT_QPA_PLATFORM=xcb "$ordner/Spurlupe" &
 programm=$!
