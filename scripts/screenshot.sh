@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/spurlupe.png: the real program, beside the real media library and its analysis
-# engine, on an X server,
-# after the user has opened the AVI fixture through the "Öffnen" button and Qt's file dialog.
+# engine, on an X server, after the user has opened the AVI fixture through the "Öffnen" button
+# and Qt's file dialog.
 #
 # Usage: scripts/screenshot.sh [BUILD_DIR]   (default build/release, built with its fixtures)
 # Without DISPLAY it runs itself again under a virtual X server.
