@@ -47,7 +47,8 @@ void report_failure(const std::string& why) {
 
 // The folder this library was loaded from, with a trailing slash. The name the loader keeps
 // is absolute whenever the library was found through a search path or an absolute name; a
-// relative one is taken from the current folder, as the loader took it.
+// relative one is resolved against the current folder, which is right as long as the program
+// has not changed it since loading us.
 std::optional<std::string> own_folder() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<const void*>(&own_folder), &info) || !info.dli_fname)
@@ -72,7 +73,8 @@ const EngineInterface* load() {
     const std::string path = *folder + engine_file_name;
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        report_failure(dlerror());
+        const char* why = dlerror();
+        report_failure(why ? why : path + ": cannot be loaded");
         return nullptr;
     }
     using Entry = const EngineInterface*();
@@ -92,7 +94,7 @@ const EngineInterface* load() {
 
 const EngineInterface& engine() {
     // Initialised once, on the first call; other threads wait for it.
-    static const EngineInterface& chosen = [] {
+    static const EngineInterface& chosen = []() -> const EngineInterface& {
         const EngineInterface* loaded = load();
         return loaded ? *loaded : stand_in;
     }();
