@@ -2,6 +2,7 @@
 
 #include "media_report.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
