@@ -16,8 +16,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QScreen>
 #include <QTabBar>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -78,8 +78,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::VerbergeStromseiten() {
-    for (QWidget* seite :
-         {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
+    for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
 }
 

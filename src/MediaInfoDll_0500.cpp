@@ -28,9 +28,7 @@ template <typename Funktion> Funktion Slot(std::size_t slot) {
     return reinterpret_cast<Funktion>(Tabelle[slot]);
 }
 
-std::string Text(const char* ergebnis) {
-    return ergebnis ? std::string(ergebnis) : std::string();
-}
+std::string Text(const char* ergebnis) { return ergebnis ? std::string(ergebnis) : std::string(); }
 
 std::string Text(const char16_t* ergebnis) {
     return ergebnis ? QString::fromUtf16(ergebnis).toStdString() : std::string();
@@ -40,9 +38,7 @@ std::string Text(const char16_t* ergebnis) {
 
 std::array<void*, Exportnamen.size()> Tabelle{};
 
-bool LadeDll0500() {
-    return LadeTabelle(Tabelle, Exportnamen);
-}
+bool LadeDll0500() { return LadeTabelle(Tabelle, Exportnamen); }
 
 std::string Option_Info_Version() {
     return Plattform::Geschuetzt(
