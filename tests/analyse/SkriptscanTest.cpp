@@ -32,7 +32,9 @@ std::string Get(int art, int nummer, const std::string& parameter, int handle = 
     return "MediaInfoA_Get " + std::to_string(handle) + " " + std::to_string(art) + " " +
            std::to_string(nummer) + " " + parameter + " 1 0";
 }
-std::string Close(int handle) { return "MediaInfoA_Close " + std::to_string(handle); }
+std::string Close(int handle) {
+    return "MediaInfoA_Close " + std::to_string(handle);
+}
 
 // Counts the paint events a widget receives.
 class Malzaehler : public QObject {
@@ -272,9 +274,8 @@ TEST_F(Skriptscan, DerDialogZeigtDenFortschrittDerBibliothek) {
 
         fake.Fortschritt(2500);
         if (ERWEITERUNG) {
-            EXPECT_TRUE(Warte([&] {
-                return fortschritt->maximum() == 10000 && fortschritt->value() == 2500;
-            }));
+            EXPECT_TRUE(Warte(
+                [&] { return fortschritt->maximum() == 10000 && fortschritt->value() == 2500; }));
             fake.Fortschritt(10000);
             EXPECT_TRUE(Warte([&] { return fortschritt->value() == 10000; }));
         } else {
@@ -322,7 +323,8 @@ TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
         ScanEndetVonSelbst();
 }
 
-INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(),
-                         [](const auto& info) { return info.param ? "MitDialog" : "VorDemDialog"; });
+INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(), [](const auto& info) {
+    return info.param ? "MitDialog" : "VorDemDialog";
+});
 
 } // namespace
