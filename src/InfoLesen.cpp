@@ -20,6 +20,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 std::uint8_t DllVersion = 0;
 std::string ProgPfad;
@@ -113,6 +115,13 @@ void TForm1::closeEvent(QCloseEvent* ereignis) {
 
 bool TForm1::HintergrundarbeitBeendet(std::chrono::milliseconds frist) const {
     return hintergrund_->Beendet(frist);
+}
+
+int Programmende(const TForm1& fenster, int ergebnis) {
+    if (fenster.HintergrundarbeitBeendet(std::chrono::seconds(1)))
+        return ergebnis;
+    std::fflush(nullptr);
+    std::_Exit(ergebnis);
 }
 
 void TForm1::FormClose() {

@@ -32,6 +32,14 @@ bool IstWinNT5();
 // which runs through `hintergrund`.
 std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund);
 
+class TForm1;
+
+// What the program returns once the application's loop has ended with `ergebnis`. A library
+// that cannot stop a script scan when asked may still be reading on another thread; then,
+// after a short wait, the process ends here as it stands (the settings are written by then),
+// so no destructor of the window, of Qt or of the library runs under that thread.
+int Programmende(const TForm1& fenster, int ergebnis);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
