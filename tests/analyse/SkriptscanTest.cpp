@@ -1,7 +1,9 @@
 // The script's scan while the window waits for it, against a recording fake whose open of the
 // script blocks until the test lets it go: once with the library's script-scan extension
 // (ERWEITERUNG 1: progress and "Scan_Stop"), once without it (ERWEITERUNG 0). The test's
-// steps during the scan run inside the window's wait, from a timer.
+// steps during the scan run inside the window's wait, from a timer. Built with ECHTES_FENSTER,
+// the same cases run on an X server, where the dialog is a window of its own, and skip
+// without one.
 
 #include "Attrappen.h"
 #include "Einstellungen.h"
@@ -49,6 +51,10 @@ class Malzaehler : public QObject {
 
 class Skriptscan : public testing::Test {
   protected:
+    void SetUp() override {
+        if (ECHTES_FENSTER && QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "kein X-Server (DISPLAY ist leer)";
+    }
     Skriptscan() {
         fake.Funktion("MediaInfo_Info_Version", FakeText, "MediaInfoLib - v0.4.0.1");
         fake.Funktion("MediaInfo_Option", FakeText, "MediaInfoLib - v0.6.0.0");
@@ -125,6 +131,12 @@ class Skriptscan : public testing::Test {
         return Fortschrittsdialog();
     }
     static void KlickeAbbrechen(QProgressDialog* fortschritt) {
+        if (ECHTES_FENSTER) {
+            // On an X server the dialog takes the keyboard, and Escape is its "Abbrechen".
+            ASSERT_TRUE(QTest::qWaitForWindowActive(fortschritt));
+            QTest::keyClick(fortschritt, Qt::Key_Escape);
+            return;
+        }
         auto* knopf = fortschritt->findChild<QPushButton*>();
         ASSERT_NE(knopf, nullptr);
         EXPECT_EQ(knopf->text().toStdString(), "Abbrechen");
@@ -306,8 +318,9 @@ TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
     ASSERT_FALSE(fs::exists(einstellungen));
     OeffneUndWarte([&] {
         ASSERT_TRUE(ScanWartet());
-        if (mitDialog)
+        if (mitDialog) {
             ASSERT_NE(WarteAufDialog(), nullptr);
+        }
         EXPECT_TRUE(fenster->close());
     });
 
@@ -328,3 +341,16 @@ INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(), [](cons
 });
 
 } // namespace
+
+#if ECHTES_FENSTER
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    // Without an X server the xcb platform cannot start at all; the cases then skip.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Spurlupe"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));
+    return RUN_ALL_TESTS();
+}
+#endif
