@@ -5,6 +5,7 @@
 
 #include "Analyse.h"
 #include "GanzeZahl.h"
+#include "Skriptscan.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
@@ -51,32 +52,49 @@ class Sanduhr {
     Sanduhr& operator=(const Sanduhr&) = delete;
 };
 
+// One analysis at a time: the button stays disabled until this one has ended.
+class Gesperrt {
+  public:
+    explicit Gesperrt(QWidget* knopf) : knopf_(knopf) { knopf_->setEnabled(false); }
+    ~Gesperrt() { knopf_->setEnabled(true); }
+    Gesperrt(const Gesperrt&) = delete;
+    Gesperrt& operator=(const Gesperrt&) = delete;
+
+  private:
+    QWidget* knopf_;
+};
+
 } // namespace
 
-std::string SpieldauerAusSkript() {
+std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund) {
     // A name with a quote or a line break would end the script's text early and let the
     // rest of the name speak as script; such a file gets no play time this way.
     if (DateiName.find_first_of("\"\r\n") != std::string::npos)
         return {};
     const std::string skript = ProgPfad + "/video.avs";
-    std::string ergebnis;
+    // Shared with the scan's thread, which writes it only while we wait for it.
+    const auto spieldauer = std::make_shared<std::string>();
+    bool abgebrochen = false;
     try {
         Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
         if (!Plattform::Existiert(skript))
             return {};
         if (DllVersion == 4)
             return {};
-        Analyse analyse(GenerationVon(5), skript);
-        ergebnis = analyse.Q(0, 0, "PlayTime_String1");
-        analyse.Close();
+        abgebrochen = !hintergrund.FuehreAus(Skriptscan(skript, spieldauer));
     } catch (const std::exception&) {
         if (Plattform::Existiert(skript))
             Plattform::Loesche(skript);
     }
-    return ergebnis;
+    // A cancelled scan gives no play time, as if the script had none; whatever it still
+    // finds is its own.
+    return abgebrochen ? std::string() : *spieldauer;
 }
 
 void TForm1::Button1Click() {
+    // The window answers events while a script is scanned, this button's among them.
+    if (!ui->Button1->isEnabled())
+        return;
     if (const auto gewaehlt = OpenDialog1->Ausfuehren()) {
         DateiName = *gewaehlt;
         ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
@@ -91,6 +109,7 @@ void TForm1::Button1Click() {
     bool fehlgeschlagen = false;
     {
         Sanduhr sanduhr;
+        const Gesperrt gesperrt(ui->Button1);
         try {
             Analysiere();
         } catch (const std::exception&) {
@@ -124,7 +143,7 @@ void TForm1::Analysiere() {
     Setze(ui->EditG3, analyse.Q(0, 0, "PlayTime_String1"));
     format = format.substr(0, 4);
     if (ui->EditG3->text().isEmpty() && format == "MPEG")
-        Setze(ui->EditG3, SpieldauerAusSkript());
+        Setze(ui->EditG3, SpieldauerAusSkript(*hintergrund_));
 
     int videos = 0;
     int tonspuren = 0;

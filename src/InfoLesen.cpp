@@ -2,6 +2,7 @@
 
 #include "Einstellungen.h"
 #include "FesteTabbreite.h"
+#include "Hintergrundarbeit.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
 #include "plattform/Programmpfad.h"
@@ -19,6 +20,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 std::uint8_t DllVersion = 0;
 std::string ProgPfad;
@@ -45,7 +48,7 @@ bool IstWinNT5() {
 TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> meldung,
                QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(dialog)),
-      meldung_(std::move(meldung)) {
+      meldung_(std::move(meldung)), hintergrund_(std::make_unique<Hintergrundarbeit>(this)) {
     ui->setupUi(this);
     // The stored layout's font is not found on Linux; Liberation Sans has the narrow metrics
     // its 55-pixel tabs and label columns were laid out for. 11 pixels high on any screen.
@@ -105,7 +108,20 @@ void TForm1::EinstellungenAnwenden() {
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
     FormClose();
+    // A script scan still being waited for would keep the click, and the program, running.
+    hintergrund_->Abbrechen();
     ereignis->accept();
+}
+
+bool TForm1::HintergrundarbeitBeendet(std::chrono::milliseconds frist) const {
+    return hintergrund_->Beendet(frist);
+}
+
+int Programmende(const TForm1& fenster, int ergebnis) {
+    if (fenster.HintergrundarbeitBeendet(std::chrono::seconds(1)))
+        return ergebnis;
+    std::fflush(nullptr);
+    std::_Exit(ergebnis);
 }
 
 void TForm1::FormClose() {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace Ui {
 class TForm1;
 }
 class Analyse;
+class Hintergrundarbeit;
 
 // The library generation in use: 0 none, 4 or 5. Set once at start-up.
 extern std::uint8_t DllVersion;
@@ -26,8 +28,17 @@ extern std::string DateiName;
 bool IstWinNT5();
 
 // The play time of DateiName as the library reports it for a one-line script naming the file,
-// "video.avs" in the program folder; empty when there is none.
-std::string SpieldauerAusSkript();
+// "video.avs" in the program folder; empty when there is none or the user cancelled the scan,
+// which runs through `hintergrund`.
+std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund);
+
+class TForm1;
+
+// What the program returns once the application's loop has ended with `ergebnis`. A library
+// that cannot stop a script scan when asked may still be reading on another thread; then,
+// after a short wait, the process ends here as it stands (the settings are written by then),
+// so no destructor of the window, of Qt or of the library runs under that thread.
+int Programmende(const TForm1& fenster, int ergebnis);
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -42,6 +53,10 @@ class TForm1 : public QWidget {
     // Finds the library generation, shows its version or the reason it cannot be used in the
     // status line, and returns the new DllVersion.
     std::uint8_t DllVersionPruefen();
+
+    // Waits up to `frist` for library work that a closed window left running (a script scan
+    // the library could not stop); false when some still runs.
+    bool HintergrundarbeitBeendet(std::chrono::milliseconds frist) const;
 
   public slots:
     // Lets the user choose a file and shows what the media library finds in it.
@@ -64,4 +79,5 @@ class TForm1 : public QWidget {
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Oeffnendialog> OpenDialog1;
     std::unique_ptr<Meldung> meldung_;
+    std::unique_ptr<Hintergrundarbeit> hintergrund_;
 };

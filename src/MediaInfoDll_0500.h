@@ -29,5 +29,10 @@ std::string Option_Info_Version(); // MediaInfo_Option(0, "Info_Version", ""), a
 void* A_Open(const std::string& datei);
 std::string A_Get(void* handle, int art, int nummer, const char* parameter);
 void A_Close(void* handle);
+// With a null handle these two reach the library's script-scan extension (its progress,
+// 0..10000, and the option "Scan_Stop"), also while another thread is inside A_Open; a
+// library without it answers 0 and "".
+int A_State_Get(void* handle);
+std::string A_Option(void* handle, const char* option, const char* wert);
 
 } // namespace MediaInfoDll_0500

@@ -8,5 +8,5 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));
     TForm1 Form1;
     Form1.show();
-    return anwendung.exec();
+    return Programmende(Form1, anwendung.exec());
 }

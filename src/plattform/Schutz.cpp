@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,29 +15,47 @@ constexpr std::array Fehlersignale{SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 thread_local sigjmp_buf* sprungziel = nullptr;
 
-[[noreturn]] void Fehlersignal(int signal) { siglongjmp(*sprungziel, signal); }
+// Signal handlers belong to the process, but guarded calls run on several threads at once
+// (a script's scan on its own, the window polling its progress): the first call to enter
+// installs ours, the last to leave brings back whatever was installed before (a debugger's, a
+// sanitizer's).
+std::mutex wachenSperre;
+int wachen = 0;
+std::array<struct sigaction, Fehlersignale.size()> vorher{};
 
-// Our fault handlers stand only while foreign code runs; whatever was installed before
-// (a debugger's, a sanitizer's) comes back afterwards.
+void Fehlersignal(int signal) {
+    if (sprungziel != nullptr)
+        siglongjmp(*sprungziel, signal);
+    // A fault on a thread that is in no guarded call, while another one is: it is not ours to
+    // catch. What stood before takes it over, as it would have without the other thread.
+    for (std::size_t i = 0; i < Fehlersignale.size(); ++i)
+        if (Fehlersignale[i] == signal)
+            sigaction(signal, &vorher[i], nullptr);
+    raise(signal);
+}
+
 class Signalwache {
   public:
     Signalwache() {
+        const std::lock_guard sperre(wachenSperre);
+        if (wachen++ > 0)
+            return;
         struct sigaction neu {};
         neu.sa_handler = Fehlersignal;
         sigemptyset(&neu.sa_mask);
         neu.sa_flags = SA_ONSTACK;
         for (std::size_t i = 0; i < Fehlersignale.size(); ++i)
-            sigaction(Fehlersignale[i], &neu, &vorher_[i]);
+            sigaction(Fehlersignale[i], &neu, &vorher[i]);
     }
     ~Signalwache() {
+        const std::lock_guard sperre(wachenSperre);
+        if (--wachen > 0)
+            return;
         for (std::size_t i = 0; i < Fehlersignale.size(); ++i)
-            sigaction(Fehlersignale[i], &vorher_[i], nullptr);
+            sigaction(Fehlersignale[i], &vorher[i], nullptr);
     }
     Signalwache(const Signalwache&) = delete;
     Signalwache& operator=(const Signalwache&) = delete;
-
-  private:
-    std::array<struct sigaction, Fehlersignale.size()> vorher_{};
 };
 
 // A stack overflow inside the library leaves no stack for the handler; it runs on this one.

@@ -16,7 +16,7 @@ class BibliotheksFehler : public std::runtime_error {
 };
 
 // Runs aufruf(kontext); SIGSEGV, SIGBUS, SIGFPE and SIGILL raised meanwhile, and any exception
-// leaving it, are rethrown as BibliotheksFehler.
+// leaving it, are rethrown as BibliotheksFehler. Any thread may call it, several at once.
 void SchuetzeAufruf(void (*aufruf)(void*), void* kontext);
 
 template <typename Aufruf> auto Geschuetzt(Aufruf&& aufruf) {

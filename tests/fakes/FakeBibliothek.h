@@ -20,6 +20,9 @@ class FakeBibliothek {
         funktion_ = Suche<decltype(&Fake_Funktion)>("Fake_Funktion");
         abfrage_ = Suche<decltype(&Fake_Abfrage)>("Fake_Abfrage");
         protokoll_ = Suche<decltype(&Fake_Protokoll)>("Fake_Protokoll");
+        blockiere_ = Suche<decltype(&Fake_Blockiere)>("Fake_Blockiere");
+        wartende_ = Suche<decltype(&Fake_Wartende)>("Fake_Wartende");
+        fortschritt_ = Suche<decltype(&Fake_Fortschritt)>("Fake_Fortschritt");
         Zuruecksetzen();
     }
 
@@ -31,6 +34,10 @@ class FakeBibliothek {
                  int verhalten = FakeText, const std::string& datei = "") {
         abfrage_(datei.c_str(), art, nummer, parameter.c_str(), verhalten, text.c_str());
     }
+    void Blockiere(const std::string& datei) { blockiere_(datei.c_str()); }
+    void Freigeben() { blockiere_(""); }
+    int Wartende() const { return wartende_(); }
+    void Fortschritt(int zehntausendstel) { fortschritt_(zehntausendstel); }
     std::vector<std::string> Protokoll() const {
         std::vector<std::string> zeilen;
         std::istringstream text(protokoll_());
@@ -52,4 +59,7 @@ class FakeBibliothek {
     decltype(&Fake_Funktion) funktion_;
     decltype(&Fake_Abfrage) abfrage_;
     decltype(&Fake_Protokoll) protokoll_;
+    decltype(&Fake_Blockiere) blockiere_;
+    decltype(&Fake_Wartende) wartende_;
+    decltype(&Fake_Fortschritt) fortschritt_;
 };

@@ -3,11 +3,21 @@
 //   FAKE_GEMEINSAM_SCHMAL / FAKE_GEMEINSAM_BREIT: the names both tables share, UTF-8 or UTF-16
 //   FAKE_NUR_0401: the names only the 0.4 table has
 //   FAKE_NUR_0500: the names only the 0.5 table has (FAKE_OHNE_STATE_GET drops one of them)
+//   FAKE_SKRIPTSCAN: the script-scan extension: MediaInfoA_State_Get(null) answers the progress
+//     the test set, MediaInfoA_Option(null, "Scan_Stop", "") answers "1" and ends every open
+//     that Fake_Blockiere holds, with an empty "PlayTime_String1". Without it the option
+//     answers as set (empty by default) and the progress is 0.
+// The program calls it from two threads at once (the script's open on one, the progress and
+// the stop request on the window's), so every export holds one lock while it touches the
+// state, and lets go of it before it throws or faults as told.
 
 #include "FakeSteuerung.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -32,14 +42,33 @@ struct Zustand {
     std::map<std::uintptr_t, std::string> offen; // handle → name of the file opened
     std::uintptr_t naechsterHandle = 1;
     std::string protokoll;
-    std::string antwort;
-    std::u16string breiteAntwort;
+    std::string blockiert;            // opens of a file of this name wait; empty: none
+    int wartende = 0;                 // opens waiting right now
+    unsigned halte = 0;               // counts the stop requests
+    std::set<std::uintptr_t> gestoppt; // handles of stopped scans
+    int fortschritt = 0;
 };
 
 Zustand& Z() {
     static Zustand zustand;
     return zustand;
 }
+
+std::mutex& Sperre() {
+    static std::mutex sperre;
+    return sperre;
+}
+
+// Wakes waiting opens whenever their block is lifted or a stop is requested.
+std::condition_variable& Wecker() {
+    static std::condition_variable wecker;
+    return wecker;
+}
+
+// Each thread its own answer buffers: one thread's answer must not change under another's.
+thread_local std::string antwort;
+thread_local std::u16string breiteAntwort;
+thread_local std::string protokollkopie;
 
 std::string Utf8(const char16_t* text) {
     std::string ergebnis;
@@ -116,79 +145,133 @@ Verhalten VerhaltenVon(const std::string& funktion) {
     return gefunden == Z().funktionen.end() ? Verhalten{} : gefunden->second;
 }
 
-const char* Antworte(const std::string& funktion) {
-    const Verhalten verhalten = VerhaltenVon(funktion);
+const char* Antworte(const Verhalten& verhalten) {
     if (FuehreAus(verhalten))
         return nullptr;
-    Z().antwort = verhalten.text;
-    return Z().antwort.c_str();
+    antwort = verhalten.text;
+    return antwort.c_str();
 }
 
 const char16_t* AntworteBreit(const char* schmal) {
     if (schmal == nullptr)
         return nullptr;
-    Z().breiteAntwort = Utf16(schmal);
-    return Z().breiteAntwort.c_str();
+    breiteAntwort = Utf16(schmal);
+    return breiteAntwort.c_str();
 }
 
 void* Oeffne(const std::string& funktion, const std::string& pfad) {
-    Protokolliere(funktion + " " + pfad);
-    if (FuehreAus(VerhaltenVon(funktion)))
-        return nullptr;
-    const auto handle = Z().naechsterHandle++;
     const auto trenner = pfad.find_last_of('/');
-    Z().offen[handle] = trenner == std::string::npos ? pfad : pfad.substr(trenner + 1);
+    const std::string name = trenner == std::string::npos ? pfad : pfad.substr(trenner + 1);
+    std::unique_lock sperre(Sperre());
+    Protokolliere(funktion + " " + pfad);
+    bool gestoppt = false;
+    if (!Z().blockiert.empty() && Z().blockiert == name) {
+        const unsigned halte = Z().halte;
+        ++Z().wartende;
+        Wecker().wait(sperre, [&] { return Z().blockiert != name || Z().halte != halte; });
+        --Z().wartende;
+        gestoppt = Z().halte != halte;
+    }
+    const Verhalten verhalten = VerhaltenVon(funktion);
+    sperre.unlock();
+    if (FuehreAus(verhalten))
+        return nullptr;
+    sperre.lock();
+    const auto handle = Z().naechsterHandle++;
+    Z().offen[handle] = name;
+    if (gestoppt)
+        Z().gestoppt.insert(handle);
     return reinterpret_cast<void*>(handle);
 }
 
 void Schliesse(const std::string& funktion, void* handle) {
+    std::unique_lock sperre(Sperre());
     Protokolliere(funktion + " " + Zahl(handle));
-    FuehreAus(VerhaltenVon(funktion));
+    const Verhalten verhalten = VerhaltenVon(funktion);
+    sperre.unlock();
+    FuehreAus(verhalten);
+    sperre.lock();
     Z().offen.erase(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 const char* Frage(const std::string& funktion, void* handle, int art, int nummer,
                   const std::string& parameter, int artDerInfo, int suche) {
+    std::unique_lock sperre(Sperre());
     Protokolliere(funktion + " " + Zahl(handle) + " " + std::to_string(art) + " " +
                   std::to_string(nummer) + " " + parameter + " " + std::to_string(artDerInfo) +
                   " " + std::to_string(suche));
-    const auto datei = Z().offen.find(reinterpret_cast<std::uintptr_t>(handle));
+    const auto zahl = reinterpret_cast<std::uintptr_t>(handle);
+    const auto datei = Z().offen.find(zahl);
     const std::string name = datei == Z().offen.end() ? std::string() : datei->second;
     auto gefunden = Z().abfragen.find({name, art, nummer, parameter});
     if (gefunden == Z().abfragen.end())
         gefunden = Z().abfragen.find({std::string(), art, nummer, parameter});
-    const Verhalten verhalten = gefunden == Z().abfragen.end() ? Verhalten{} : gefunden->second;
-    if (FuehreAus(verhalten))
-        return nullptr;
-    Z().antwort = verhalten.text;
-    return Z().antwort.c_str();
+    Verhalten verhalten = gefunden == Z().abfragen.end() ? Verhalten{} : gefunden->second;
+    // A stopped scan found no play time.
+    if (Z().gestoppt.count(zahl) != 0 && parameter == "PlayTime_String1")
+        verhalten = Verhalten{};
+    sperre.unlock();
+    return Antworte(verhalten);
 }
 
 const char* Einfach(const std::string& funktion) {
+    std::unique_lock sperre(Sperre());
     Protokolliere(funktion);
-    return Antworte(funktion);
+    const Verhalten verhalten = VerhaltenVon(funktion);
+    sperre.unlock();
+    return Antworte(verhalten);
 }
 
 } // namespace
 
-FAKE_EXPORT void Fake_Zuruecksetzen(void) { Z() = Zustand{}; }
+FAKE_EXPORT void Fake_Zuruecksetzen(void) {
+    const std::lock_guard sperre(Sperre());
+    // Opens still waiting are let go, and still counted until they are gone.
+    const int wartende = Z().wartende;
+    Z() = Zustand{};
+    Z().wartende = wartende;
+    Wecker().notify_all();
+}
 
 FAKE_EXPORT void Fake_Funktion(const char* name, int verhalten, const char* text) {
+    const std::lock_guard sperre(Sperre());
     Z().funktionen[name] = {verhalten, text ? text : ""};
 }
 
 FAKE_EXPORT void Fake_Abfrage(const char* datei, int art, int nummer, const char* parameter,
                               int verhalten, const char* text) {
+    const std::lock_guard sperre(Sperre());
     Z().abfragen[{datei ? datei : "", art, nummer, parameter}] = {verhalten, text ? text : ""};
 }
 
-FAKE_EXPORT const char* Fake_Protokoll(void) { return Z().protokoll.c_str(); }
+FAKE_EXPORT const char* Fake_Protokoll(void) {
+    const std::lock_guard sperre(Sperre());
+    protokollkopie = Z().protokoll;
+    return protokollkopie.c_str();
+}
+
+FAKE_EXPORT void Fake_Blockiere(const char* datei) {
+    const std::lock_guard sperre(Sperre());
+    Z().blockiert = datei ? datei : "";
+    Wecker().notify_all();
+}
+
+FAKE_EXPORT int Fake_Wartende(void) {
+    const std::lock_guard sperre(Sperre());
+    return Z().wartende;
+}
+
+FAKE_EXPORT void Fake_Fortschritt(int zehntausendstel) {
+    const std::lock_guard sperre(Sperre());
+    Z().fortschritt = zehntausendstel;
+}
 
 // The version query of the 0.4 generation answers 8-bit text in every export set.
 #if defined(FAKE_GEMEINSAM_SCHMAL) || defined(FAKE_GEMEINSAM_BREIT)
 FAKE_EXPORT const char* MediaInfo_Info_Version(void) { return Einfach("MediaInfo_Info_Version"); }
 FAKE_EXPORT void MediaInfo_Close(void* handle) { Schliesse("MediaInfo_Close", handle); }
 FAKE_EXPORT int MediaInfo_Count_Get(void* handle, int art, int nummer) {
+    const std::lock_guard sperre(Sperre());
     Protokolliere("MediaInfo_Count_Get " + Zahl(handle) + " " + std::to_string(art) + " " +
                   std::to_string(nummer));
     return 0;
@@ -223,7 +306,10 @@ FAKE_EXPORT const char16_t* MediaInfo_Inform(void*) {
 #ifdef FAKE_NUR_0401
 FAKE_EXPORT const char* MediaInfo_Info_Parameters(void) { return Einfach("MediaInfo_Info_Parameters"); }
 FAKE_EXPORT int MediaInfo_Complete_Get(void) { return 1; }
-FAKE_EXPORT void MediaInfo_Complete_Set(int) { Protokolliere("MediaInfo_Complete_Set"); }
+FAKE_EXPORT void MediaInfo_Complete_Set(int) {
+    const std::lock_guard sperre(Sperre());
+    Protokolliere("MediaInfo_Complete_Set");
+}
 FAKE_EXPORT const char* MediaInfo_Inform_Set(const char*) { return Einfach("MediaInfo_Inform_Set"); }
 FAKE_EXPORT const char* MediaInfo_Info_Capacities(void) { return Einfach("MediaInfo_Info_Capacities"); }
 FAKE_EXPORT const char* MediaInfo_Info_Codecs(void) { return Einfach("MediaInfo_Info_Codecs"); }
@@ -232,8 +318,11 @@ FAKE_EXPORT const char* MediaInfo_Info_Codecs(void) { return Einfach("MediaInfo_
 #ifdef FAKE_NUR_0500
 FAKE_EXPORT const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
                                              const char16_t* wert) {
+    std::unique_lock sperre(Sperre());
     Protokolliere("MediaInfo_Option " + Zahl(handle) + " " + Utf8(option) + " " + Utf8(wert));
-    return AntworteBreit(Antworte("MediaInfo_Option"));
+    const Verhalten verhalten = VerhaltenVon("MediaInfo_Option");
+    sperre.unlock();
+    return AntworteBreit(Antworte(verhalten));
 }
 #ifndef FAKE_OHNE_STATE_GET
 FAKE_EXPORT int MediaInfo_State_Get(void*) { return 10000; }
@@ -246,9 +335,30 @@ FAKE_EXPORT const char* MediaInfoA_Get(void* handle, int art, int nummer, const 
                                        int artDerInfo, int suche) {
     return Frage("MediaInfoA_Get", handle, art, nummer, Text(parameter), artDerInfo, suche);
 }
-FAKE_EXPORT const char* MediaInfoA_Option(void*, const char*, const char*) {
-    return Einfach("MediaInfoA_Option");
+FAKE_EXPORT const char* MediaInfoA_Option(void* handle, const char* option, const char* wert) {
+    std::unique_lock sperre(Sperre());
+    Protokolliere("MediaInfoA_Option " + Zahl(handle) + " " + Text(option) + " " + Text(wert));
+#ifdef FAKE_SKRIPTSCAN
+    if (handle == nullptr && option != nullptr && std::string(option) == "Scan_Stop") {
+        ++Z().halte;
+        Wecker().notify_all();
+        antwort = "1";
+        return antwort.c_str();
+    }
+#endif
+    const Verhalten verhalten = VerhaltenVon("MediaInfoA_Option");
+    sperre.unlock();
+    return Antworte(verhalten);
 }
-FAKE_EXPORT int MediaInfoA_State_Get(void*) { return 10000; }
+// With a null handle: the script scan's progress, which only the extension knows.
+FAKE_EXPORT int MediaInfoA_State_Get(void* handle) {
+#ifdef FAKE_SKRIPTSCAN
+    if (handle == nullptr) {
+        const std::lock_guard sperre(Sperre());
+        return Z().fortschritt;
+    }
+#endif
+    return handle == nullptr ? 0 : 10000;
+}
 FAKE_EXPORT int MediaInfoA_Count_Get(void*, int, int) { return 0; }
 #endif

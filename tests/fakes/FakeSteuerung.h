@@ -30,6 +30,18 @@ void Fake_Abfrage(const char* datei, int art, int nummer, const char* parameter,
 // arguments separated by single spaces (texts as UTF-8, handles as numbers).
 const char* Fake_Protokoll(void);
 
+// From now on every open of a file named `datei` (without its folder) waits, once it is
+// logged, until the block is lifted (an empty name, or a reset) or, in a fake with the
+// script-scan extension, until "Scan_Stop" is requested; a stopped open's handle answers an
+// empty "PlayTime_String1". Only one name is blocked at a time.
+void Fake_Blockiere(const char* datei);
+
+// How many opens are waiting right now.
+int Fake_Wartende(void);
+
+// What MediaInfoA_State_Get(null) answers in a fake with the script-scan extension.
+void Fake_Fortschritt(int zehntausendstel);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,6 +89,57 @@ TEST(SchutzErgebnis, ReichtWerteUndTexteDurch) {
     int aufrufe = 0;
     Plattform::Geschuetzt([&] { ++aufrufe; });
     EXPECT_EQ(aufrufe, 1);
+}
+
+// A script's scan runs guarded on a thread of its own while the window makes guarded calls too.
+TEST(SchutzAufMehrerenFaeden, DerZuerstGehendeNimmtDemAnderenDenSchutzNicht) {
+    struct sigaction vorher {};
+    sigaction(SIGSEGV, nullptr, &vorher);
+    std::promise<void> drinnen;
+    std::promise<void> weiter;
+    std::thread erster([&] {
+        Plattform::Geschuetzt([&] {
+            drinnen.set_value();
+            weiter.get_future().wait();
+        });
+    });
+    drinnen.get_future().wait();
+    EXPECT_THROW(Plattform::Geschuetzt([&] {
+                     // The first call leaves while this one is still inside, then this faults.
+                     weiter.set_value();
+                     erster.join();
+                     SchreibeNachNull();
+                 }),
+                 Plattform::BibliotheksFehler);
+    struct sigaction nachher {};
+    sigaction(SIGSEGV, nullptr, &nachher);
+    EXPECT_EQ(nachher.sa_handler, vorher.sa_handler);
+}
+
+TEST(SchutzAufMehrerenFaeden, EinFehlerErreichtDenAufruferSeinesFadens) {
+    std::promise<void> drinnen;
+    std::promise<void> weiter;
+    bool gefangen = false;
+    std::thread anderer([&] {
+        try {
+            Plattform::Geschuetzt([&] {
+                drinnen.set_value();
+                weiter.get_future().wait();
+                SchreibeNachNull();
+            });
+        } catch (const Plattform::BibliotheksFehler&) {
+            gefangen = true;
+        }
+    });
+    drinnen.get_future().wait();
+    // This thread's call stands while the other one faults, and is not disturbed by it.
+    EXPECT_EQ(Plattform::Geschuetzt([&] {
+                  weiter.set_value();
+                  anderer.join();
+                  return 42;
+              }),
+              42);
+    EXPECT_TRUE(gefangen);
 }
 
 // --- files -------------------------------------------------------------------
