@@ -30,7 +30,7 @@
  *   kind 1: Codec, Codec_String, Width, Height, Bitrate, BitRate_String, BitRate_Mode,
  *           AspectRatio, AspectRatio_String, FrameRate
  *   kind 2: Codec, Codec_String, Bitrate, BitRate_String, SamplingRate_String, Channels,
- *           ChannelMode
+ *           ChannelMode, BitRate_Mode
  * Their meaning and the form of their values are listed under MediaInfo_Get below.
  *
  * The analysis engine. Everything that needs FFmpeg lives in spurlupe-engine.so, which must sit in
@@ -159,14 +159,19 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *   Format               container: "RIFF" for every file starting with the bytes RIFF (AVI,
  *                        WAVE, and RIFF forms libavformat cannot read); "MPEG-PS", "MPEG-TS",
  *                        "MPEG-4" (mp4/mov family), "MPEG Video" and "MPEG Audio" (elementary
- *                        streams), "Matroska"; otherwise libavformat's demuxer name in capitals
- *   Format_String        container in words: "Audio Video Interleave", "MPEG program stream";
- *                        for RIFF forms libavformat cannot read "VirtualDub frameserver"
+ *                        streams), "WebM" (Matroska whose EBML header names the DocType
+ *                        "webm"), "Matroska"; otherwise libavformat's demuxer name in capitals
+ *   Format_String        container in words: "Audio Video Interleave", "MPEG program stream",
+ *                        "WebM"; for RIFF forms libavformat cannot read "VirtualDub frameserver"
  *                        (form VDRM) or "Resource Interchange File Format"
  *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
- *   OveralBitrate_String "1 024 kbit/s": file size over play time, or the rate the headers give
+ *   OveralBitrate_String "1 024 kbit/s": file size over play time, or, without a play time, the
+ *                        sum of the rates the streams' headers state (none when one of them
+ *                        states only "variable" or, as raw AAC, nothing)
  *   PlayTime_String1     "00:01:23.456" when the headers or the timestamps near the start and
- *                        end of the file give it; "" when only a bit-rate guess would
+ *                        end of the file give it, or, where every stream is plain PCM, the
+ *                        bytes after the header over their exact rate (a PCM-only AVI, a WAVE
+ *                        whose header gives no length); "" when only a bit-rate guess would
  *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
  *                        media, "" for a file not recognised as media. A RIFF form libavformat
  *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
@@ -177,17 +182,40 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        name ("AAC", "MP2")
  *   Codec_String         libavcodec's name in words: "MPEG-4 part 2", "MP3 (MPEG audio layer 3)"
  *   Width, Height        pixels: "320", "240"
- *   Bitrate              the rate the stream's headers or libavformat's index give:
- *                        "500 kbit/s" (not for AVI video, whose index is not loaded as a whole)
+ *   Bitrate              "500 kbit/s": the track's rate where it is known exactly without
+ *                        reading more of the file, from the first of these that gives it:
+ *                        1. the track's own header (MPEG audio frame headers, WAVE and AVI
+ *                           format chunks, MPEG-1/2 sequence headers unless they say only
+ *                           "variable"; in MPEG-4 files libavformat's value, the sum of
+ *                           the sample sizes in the sample tables over the track's duration);
+ *                        2. the container's per-track statistics: Matroska and WebM tags BPS,
+ *                           else NUMBER_OF_BYTES over DURATION, with or without a language
+ *                           suffix ("BPS-eng");
+ *                        3. the sizes the container's header lists for every sample (MPEG-4
+ *                           sample tables) over the track's duration;
+ *                        4. for a file that holds this one track (cover pictures aside): the
+ *                           file's size less the header bytes read before the first frame,
+ *                           over the play time (FLAC, MP3, an MPEG elementary stream with a
+ *                           play time).
+ *                        Nothing else. By container, the rate comes from: AVI and WAVE, the
+ *                        format chunk (audio; AVI video see BitRate_String); MPEG-4 and
+ *                        QuickTime, the sample tables; Matroska and WebM, the statistics tags
+ *                        (none without them); MPEG-PS and MPEG-TS, the stream headers (MPEG
+ *                        audio; MPEG video only where its sequence header states a rate);
+ *                        FLAC, 4; MP3 and AC-3 files, their frame headers; MPEG video
+ *                        elementary streams, the sequence header, else 4 when the file gives
+ *                        a play time; raw AAC, nothing (its frame headers state no rate and
+ *                        no length).
  *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video the mean size
- *                        of the first 250 frames its index lists times the frame rate; for
- *                        another single video stream the file's overall rate less the audio
- *                        rates; for audio bits per sample times sampling rate times channels.
+ *                        of the first 250 frames its index lists times the frame rate; for PCM
+ *                        audio bits per sample times sampling rate times channels.
  *                        Bit-rate texts never contain a hyphen.
- *   BitRate_Mode         video, only beside a Bitrate or BitRate_String: "VBR" or "CBR" when
- *                        the stream says so (MPEG-1 variable rate marker, coded picture buffer
- *                        properties) or the sizes of the first 250 frames in the container's
- *                        index (AVI, MP4) vary or not
+ *   BitRate_Mode         only beside a Bitrate or BitRate_String, "VBR" or "CBR" where the
+ *                        source says so, else "". Video: the MPEG-1 variable rate marker, the
+ *                        coded picture buffer properties, or whether the sizes of the first
+ *                        250 frames in the container's index (AVI, MP4) vary. Audio: "VBR"
+ *                        for lossless codecs other than PCM (FLAC, ALAC), "CBR" for PCM,
+ *                        else whether the sizes an MP4 sample table lists vary.
  *   AspectRatio          display aspect ratio as a decimal: "1.333"
  *   AspectRatio_String   the same as a reduced ratio: "4:3"
  *   FrameRate            frames per second: "25.000"

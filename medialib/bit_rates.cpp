@@ -1,5 +1,9 @@
 #include "bit_rates.h"
 
+extern "C" {
+#include <libavcodec/codec_desc.h>
+}
+
 namespace medialib {
 
 namespace {
@@ -26,6 +30,11 @@ std::string mode_from_sizes(std::span<const std::uint32_t> sizes) {
             return "VBR";
     }
     return "CBR";
+}
+
+// libavcodec numbers the PCM family from its first audio id up to the first ADPCM id.
+bool in_pcm_family(AVCodecID codec) {
+    return codec >= AV_CODEC_ID_FIRST_AUDIO && codec < AV_CODEC_ID_ADPCM_IMA_QT;
 }
 
 } // namespace
@@ -91,5 +100,43 @@ std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::
     return bits_per_second < 9e18 ? static_cast<std::int64_t>(bits_per_second) : 0;
 }
 
+bool is_plain_pcm(const AVCodecParameters& codec) {
+    // A few of the PCM family (DVD, Blu-ray) frame their samples with headers and have no
+    // exact sample size.
+    return in_pcm_family(codec.codec_id) && av_get_exact_bits_per_sample(codec.codec_id) > 0;
+}
+
+bool is_lossless_compressed(const AVCodecParameters& codec) {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec.codec_id);
+    return codec.codec_type == AVMEDIA_TYPE_AUDIO && descriptor &&
+           (descriptor->props & AV_CODEC_PROP_LOSSLESS) && !in_pcm_family(codec.codec_id);
+}
+
+std::int64_t listed_sizes_bit_rate(const AVStream& stream) {
+    auto* indexed = const_cast<AVStream*>(&stream);
+    const int entries = avformat_index_get_entries_count(indexed);
+    if (entries <= 0 || (stream.nb_frames > 0 && stream.nb_frames != entries) ||
+        stream.duration <= 0 || stream.time_base.num <= 0 || stream.time_base.den <= 0)
+        return 0;
+    double bytes = 0;
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(indexed, i);
+        if (!entry || entry->size <= 0)
+            return 0;
+        bytes += entry->size;
+    }
+    const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    const double rate = bytes * 8 / seconds;
+    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+}
+
+std::string audio_bit_rate_mode(const AVCodecParameters& codec,
+                                std::span<const std::uint32_t> listed_sizes) {
+    if (is_lossless_compressed(codec))
+        return "VBR";
+    if (is_plain_pcm(codec))
+        return "CBR";
+    return mode_from_sizes(listed_sizes);
+}
 
 } // namespace medialib

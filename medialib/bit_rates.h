@@ -35,4 +35,21 @@ std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::
 // For PCM-like audio: bits per sample times sampling rate times channels; 0 when unknown.
 std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec);
 
+// Plain PCM: every sample takes the same known number of bits, with nothing in between, so the
+// stream's rate is constant and its header states it exactly.
+bool is_plain_pcm(const AVCodecParameters& codec);
+
+// A lossless codec other than plain PCM (FLAC, ALAC, ...): its frames vary with the signal.
+bool is_lossless_compressed(const AVCodecParameters& codec);
+
+// The sum of the sizes of every sample in libavformat's index of the stream over the stream's
+// duration, for containers whose header lists every sample with its size (MP4/MOV sample
+// tables); 0 when the index does not list every sample or the duration is unknown.
+std::int64_t listed_sizes_bit_rate(const AVStream& stream);
+
+// An audio track's "VBR" or "CBR", given where its rate came from: "VBR" for a lossless codec
+// other than PCM, "CBR" for plain PCM, else from whether the sizes the container lists vary.
+std::string audio_bit_rate_mode(const AVCodecParameters& codec,
+                                std::span<const std::uint32_t> listed_sizes);
+
 } // namespace medialib

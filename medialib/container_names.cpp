@@ -52,7 +52,8 @@ std::optional<std::string> riff_form_type(std::string_view first_bytes) {
     return std::string(first_bytes.substr(8, 4));
 }
 
-ContainerName container_name(const AVFormatContext& context, bool is_riff) {
+ContainerName container_name(const AVFormatContext& context, bool is_riff,
+                             std::string_view ebml_doc_type) {
     const std::string_view demuxer = context.iformat->name;
     const char* long_name = context.iformat->long_name ? context.iformat->long_name : "";
     if (is_riff) {
@@ -74,8 +75,11 @@ ContainerName container_name(const AVFormatContext& context, bool is_riff) {
         return {"MPEG-4 Visual", "MPEG-4 part 2 video elementary stream"};
     if (demuxer == "mp3")
         return {"MPEG Audio", audio_elementary_description(first_codec(context))};
-    if (demuxer.starts_with("matroska"))
+    if (demuxer.starts_with("matroska")) {
+        if (ebml_doc_type == "webm")
+            return {"WebM", "WebM"};
         return {"Matroska", "Matroska multimedia container"};
+    }
     return {capitals(first_name(demuxer)), long_name};
 }
 

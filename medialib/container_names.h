@@ -20,6 +20,9 @@ struct ContainerName {
 std::optional<std::string> riff_form_type(std::string_view first_bytes);
 
 // How to name the container libavformat opened. is_riff: the file starts with "RIFF".
-ContainerName container_name(const AVFormatContext& context, bool is_riff);
+// ebml_doc_type: the DocType of the EBML header the file starts with, "" when none; it tells
+// WebM from other Matroska, which libavformat reads alike.
+ContainerName container_name(const AVFormatContext& context, bool is_riff,
+                             std::string_view ebml_doc_type);
 
 } // namespace medialib

@@ -3,9 +3,11 @@
 #include "avi_index.h"
 #include "bit_rates.h"
 #include "container_names.h"
+#include "ebml_header.h"
 #include "media_input.h"
 #include "stream_description.h"
 #include "text_format.h"
+#include "track_rate.h"
 
 #include <optional>
 
@@ -25,12 +27,32 @@ bool is_audio(const AVStream& stream) {
     return stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
 }
 
-// A duration libavformat only guessed from a bit rate is often far off, so it is not shown.
+// Where the headers give no play time, libavformat derives one from the bit rate, which is
+// often far off and then not shown. For plain PCM the rate is constant and exactly known, so
+// the bytes after the header over that rate are the play time (but for trailing chunks such as
+// an AVI's index, a few milliseconds' worth).
+bool rate_is_exact_throughout(const AVFormatContext& context) {
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVCodecParameters& codec = *context.streams[i]->codecpar;
+        if (!is_plain_pcm(codec) || codec.bit_rate != uncompressed_audio_bit_rate(codec))
+            return false;
+    }
+    return context.nb_streams > 0;
+}
+
 std::optional<double> play_time_seconds(const AVFormatContext& context) {
     if (context.duration == AV_NOPTS_VALUE || context.duration <= 0 ||
-        context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        (context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
+         !rate_is_exact_throughout(context)))
         return std::nullopt;
     return static_cast<double>(context.duration) / AV_TIME_BASE;
+}
+
+// libavformat's rate for AAC in an ADTS stream is the mean of the first frames it read: the
+// frame headers state none.
+bool header_states_rate(const AVFormatContext& context, const AVStream& stream) {
+    return !(std::string_view(context.iformat->name) == "aac" &&
+             stream.codecpar->codec_id == AV_CODEC_ID_AAC);
 }
 
 std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time) {
@@ -39,29 +61,41 @@ std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> pla
         return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
     }
     const AVFormatContext& context = input.context();
-    // libavformat's own total adds the streams' header values, the "variable" marker included.
+    // libavformat's own total adds the streams' values, the "variable" marker and rates it
+    // averaged over a few frames included.
     for (unsigned i = 0; i < context.nb_streams; ++i) {
-        if (has_variable_rate_marker(*context.streams[i]->codecpar))
+        const AVStream& stream = *context.streams[i];
+        if (has_variable_rate_marker(*stream.codecpar) || !header_states_rate(context, stream))
             return 0;
     }
     return context.bit_rate > 0 ? context.bit_rate : 0;
 }
 
-// What is left of the overall rate for a single video stream once the audio is taken away.
-std::int64_t video_rate_left(const AVFormatContext& context, std::int64_t overall, int videos) {
-    if (videos != 1 || overall <= 0)
+// A cover picture is part of the header's tags, not a stream of the play time.
+bool is_play_stream(const AVStream& stream) {
+    return !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+// For a file that holds a single track: its size less the header bytes (as far as libavformat
+// read to open it) over the play time. 0 for other files and without a play time.
+std::int64_t lone_track_rate(const MediaInput& input, std::int64_t header_bytes,
+                             std::optional<double> play_time) {
+    const AVFormatContext& context = input.context();
+    int tracks = 0;
+    for (unsigned i = 0; i < context.nb_streams; ++i)
+        tracks += is_play_stream(*context.streams[i]);
+    if (tracks != 1 || !play_time || *play_time <= 0)
         return 0;
-    std::int64_t left = overall;
-    for (unsigned i = 0; i < context.nb_streams; ++i) {
-        const AVStream& stream = *context.streams[i];
-        if (!is_audio(stream))
-            continue;
-        std::int64_t audio = declared_bit_rate(*stream.codecpar);
-        if (audio <= 0)
-            return 0;
-        left -= audio;
-    }
-    return left > 0 ? left : 0;
+    // A header at the end of the file (an MP4 index) leaves the reading there: not known.
+    const std::int64_t size = input.file().size();
+    const std::int64_t payload =
+        header_bytes > 0 && header_bytes < size ? size - header_bytes : size;
+    const double rate = static_cast<double>(payload) * 8 / *play_time;
+    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+}
+
+bool is_mpeg4_family(const AVFormatContext& context) {
+    return std::string_view(context.iformat->name).starts_with("mov,mp4");
 }
 
 std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVStream& stream,
@@ -71,8 +105,15 @@ std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVSt
     return indexed_frame_sizes(stream, frames_sized);
 }
 
-void describe_file(const MediaInput& input, std::optional<std::string> riff_form,
-                   MediaReport& report) {
+// What the analysis learnt before libavformat read any frames.
+struct FileStart {
+    std::optional<std::string> riff_form;
+    std::optional<std::string> ebml_doc_type;
+    std::int64_t header_bytes = 0; // where libavformat's reading of the headers ended
+};
+
+void describe_file(const MediaInput& input, const FileStart& start, MediaReport& report) {
+    const std::optional<std::string>& riff_form = start.riff_form;
     const bool is_riff = riff_form.has_value();
     const AVFormatContext& context = input.context();
     int videos = 0;
@@ -86,7 +127,7 @@ void describe_file(const MediaInput& input, std::optional<std::string> riff_form
     report.mark_recognised();
 
     StreamFields& general = report.general();
-    ContainerName name = container_name(context, is_riff);
+    ContainerName name = container_name(context, is_riff, start.ebml_doc_type.value_or(""));
     general.set("Format", name.format);
     general.set("Format_String", name.description);
     std::optional<double> play_time = play_time_seconds(context);
@@ -98,21 +139,28 @@ void describe_file(const MediaInput& input, std::optional<std::string> riff_form
     general.set("AudioCount", std::to_string(audios));
 
     const bool is_avi = riff_form == "AVI ";
-    const std::int64_t rate_left = video_rate_left(context, overall, videos);
+    const bool sizes_listed = is_mpeg4_family(context);
+    const std::int64_t lone_rate = lone_track_rate(input, start.header_bytes, play_time);
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
+        const TrackRate rate = exact_track_rate(
+            stream, RateSurroundings{header_states_rate(context, stream), sizes_listed,
+                                     is_play_stream(stream) ? lone_rate : 0});
         if (is_video(stream)) {
-            VideoSurroundings surroundings{is_riff, rate_left,
+            VideoSurroundings surroundings{is_riff, rate, 0,
                                            first_frame_sizes(input, stream, is_avi)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
-            const std::int64_t own =
-                is_avi ? rate_from_frame_sizes(stream, surroundings.frame_sizes) : 0;
-            if (own > 0)
-                surroundings.estimated_bit_rate = own;
+            if (is_avi)
+                surroundings.estimated_bit_rate =
+                    rate_from_frame_sizes(stream, surroundings.frame_sizes);
             describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
-        } else if (is_audio(stream))
-            describe_audio_stream(stream, is_riff, report.add_stream(StreamKind::Audio));
+        } else if (is_audio(stream)) {
+            AudioSurroundings surroundings{is_riff, rate,
+                                           sizes_listed ? indexed_frame_sizes(stream, frames_sized)
+                                                        : std::vector<std::uint32_t>()};
+            describe_audio_stream(stream, surroundings, report.add_stream(StreamKind::Audio));
+        }
     }
 }
 
@@ -141,7 +189,9 @@ MediaReport analyse_file(const std::string& path) {
     if (!file)
         return report;
     report.general().set("FileSize_String4", format_file_size(file->size()));
-    const std::optional<std::string> riff_form = riff_form_type(file->read_start(12));
+    const std::string first_bytes = file->read_start(ebml_header_bytes);
+    FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0};
+    const std::optional<std::string>& riff_form = start.riff_form;
 
     // libavformat would load an AVI's whole index from the end of the file; read as a stream,
     // it stops at the headers, and avi_index.h reads the little of the index we need.
@@ -152,8 +202,9 @@ MediaReport analyse_file(const std::string& path) {
             describe_unreadable_riff(*riff_form, report);
         return report;
     }
+    start.header_bytes = avio_tell(input->context().pb);
     input->find_stream_info();
-    describe_file(*input, riff_form, report);
+    describe_file(*input, start, report);
     return report;
 }
 

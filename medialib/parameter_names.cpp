@@ -19,8 +19,8 @@ constexpr std::string_view video_names[] = {
 };
 
 constexpr std::string_view audio_names[] = {
-    "Codec",    "Codec_String", "Bitrate", "BitRate_String", "SamplingRate_String",
-    "Channels", "ChannelMode",
+    "Codec",    "Codec_String", "Bitrate",      "BitRate_String", "SamplingRate_String",
+    "Channels", "ChannelMode",  "BitRate_Mode",
 };
 
 std::string build_parameter_list_text() {

@@ -65,13 +65,14 @@ void describe_codec(const AVCodecParameters& codec, bool in_riff, StreamFields& 
     fields.set("Codec_String", codec_description(codec));
 }
 
+// An exactly known rate is the "Bitrate"; an estimate only fills in where none is known.
 // True when a rate was set.
-bool describe_bit_rate(std::int64_t declared, std::int64_t estimated, StreamFields& fields) {
-    if (declared > 0)
-        fields.set("Bitrate", format_bit_rate(declared));
+bool describe_bit_rate(const TrackRate& exact, std::int64_t estimated, StreamFields& fields) {
+    if (exact.bits_per_second > 0)
+        fields.set("Bitrate", format_bit_rate(exact.bits_per_second));
     else
         fields.set("BitRate_String", format_bit_rate(estimated));
-    return declared > 0 || estimated > 0;
+    return exact.bits_per_second > 0 || estimated > 0;
 }
 
 } // namespace
@@ -85,16 +86,18 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
         fields.set("Height", std::to_string(codec.height));
     }
     // A mode beside no rate would read as a lone "(VBR)".
-    if (describe_bit_rate(declared_bit_rate(codec), surroundings.estimated_bit_rate, fields))
+    if (describe_bit_rate(surroundings.rate, surroundings.estimated_bit_rate, fields))
         fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes));
     describe_aspect_ratio(stream, fields);
     fields.set("FrameRate", frame_rate(stream));
 }
 
-void describe_audio_stream(const AVStream& stream, bool in_riff, StreamFields& fields) {
+void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
+                           StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_codec(codec, in_riff, fields);
-    describe_bit_rate(declared_bit_rate(codec), uncompressed_audio_bit_rate(codec), fields);
+    describe_codec(codec, surroundings.in_riff, fields);
+    if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
+        fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes));
     fields.set("SamplingRate_String", format_sampling_rate(codec.sample_rate));
     if (codec.ch_layout.nb_channels > 0)
         fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media_report.h"
+#include "track_rate.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +15,8 @@ namespace medialib {
 // What the rest of the file tells about a video stream.
 struct VideoSurroundings {
     bool in_riff = false;
-    // From the sizes of its frames, or what the file's other streams leave of the overall rate;
-    // shown only when the stream declares no rate.
+    TrackRate rate;
+    // From the sizes of its first frames in an AVI index; shown only without an exact rate.
     std::int64_t estimated_bit_rate = 0;
     // The sizes of its first frames, where a container's index lists them.
     std::vector<std::uint32_t> frame_sizes;
@@ -24,8 +25,16 @@ struct VideoSurroundings {
 void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,
                            StreamFields& fields);
 
-// in_riff: the file is RIFF, whose audio codecs are named by their WAVE format tag.
+// What the rest of the file tells about an audio track.
+struct AudioSurroundings {
+    // The file is RIFF, whose audio codecs are named by their WAVE format tag.
+    bool in_riff = false;
+    TrackRate rate;
+    // The sizes of its first frames, where the container's header lists them.
+    std::vector<std::uint32_t> frame_sizes;
+};
 
-void describe_audio_stream(const AVStream& stream, bool in_riff, StreamFields& fields);
+void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
+                           StreamFields& fields);
 
 } // namespace medialib

@@ -11,6 +11,19 @@
 #   clip.mp4       MPEG-4 file, H.264 video 640x360 and AAC stereo audio
 #   tone.wav       WAVE, 16-bit PCM stereo
 #   tone.mp3       MPEG audio layer 3, stereo 128 kbit/s
+#   tone.flac      FLAC stereo, nothing in the file but the one track and its header
+#   tone.aac       raw AAC stereo 96 kbit/s in ADTS frames (no header states length or rate)
+#   pcm.avi        AVI holding only 16-bit PCM stereo (its play time only the rate tells)
+#   pipe.wav       WAVE, 16-bit PCM stereo, written to a pipe: its header gives no length
+#   no_rate.mp4    MPEG-4 file, H.264 video 160x120 and ALAC mono audio: neither track's
+#                  header states a rate, the sample tables list every sample's size
+#   clip.webm      WebM, VP8 video 160x120 and Vorbis mono audio
+# and three Matroska files, each H.264 video 160x120 and AAC mono audio 48 kHz, with the
+# per-track statistics tags a Matroska muxer writes (the muxer adds DURATION to every track):
+#   stats_bps.mkv    BPS=250000 on the video, BPS=64000 on the audio
+#   stats_bytes.mkv  NUMBER_OF_BYTES=50000 on the video, NUMBER_OF_BYTES=16000 on the audio
+#   stats_lang.mkv   with languages: BPS-eng=180000 on the video; NUMBER_OF_BYTES-ger=24000 and
+#                    DURATION-ger=00:00:03.000000000 on the audio
 #   vdrm.avi       RIFF file of form type VDRM (a frameserver stub libavformat cannot read)
 #   truncated.avi  the first half of xvid_mp3.avi
 #   random.bin     4 KiB of pseudo-random bytes from a fixed seed
@@ -76,6 +89,43 @@ encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a pcm_s16le \
 
 encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a libmp3lame -b:a 128k \
     -fflags +bitexact -flags:a +bitexact "$out/tone.mp3"
+
+encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a flac -threads 1 \
+    -fflags +bitexact -flags:a +bitexact "$out/tone.flac"
+
+encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a aac -b:a 96k \
+    -fflags +bitexact -flags:a +bitexact -f adts "$out/tone.aac"
+
+encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a pcm_s16le \
+    -fflags +bitexact -flags:a +bitexact "$out/pcm.avi"
+
+# Through a pipe the muxer cannot go back to fill in the sizes, so they stay 0xFFFFFFFF.
+encode -f lavfi -i "$(tone_source 440 44100)" -ac 2 -c:a pcm_s16le \
+    -fflags +bitexact -flags:a +bitexact -f wav - >"$out/pipe.wav"
+
+small_video=(-f lavfi -i "$(video_source 160x120)")
+x264=(-c:v libx264 -preset ultrafast -x264-params threads=1 -pix_fmt yuv420p)
+
+encode "${small_video[@]}" -f lavfi -i "$(tone_source 440 44100)" "${x264[@]}" \
+    -c:a alac -ac 1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact "$out/no_rate.mp4"
+
+encode "${small_video[@]}" -f lavfi -i "$(tone_source 440 48000)" \
+    -c:v libvpx -deadline realtime -cpu-used 8 -threads 1 -b:v 100k \
+    -c:a libvorbis -ac 1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
+    "$out/clip.webm"
+
+matroska_with_tags() {
+    local name=$1
+    shift
+    encode "${small_video[@]}" -f lavfi -i "$(tone_source 440 48000)" "${x264[@]}" \
+        -c:a aac -b:a 64k -ac 1 "$@" -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
+        "$out/$name"
+}
+matroska_with_tags stats_bps.mkv -metadata:s:v:0 BPS=250000 -metadata:s:a:0 BPS=64000
+matroska_with_tags stats_bytes.mkv \
+    -metadata:s:v:0 NUMBER_OF_BYTES=50000 -metadata:s:a:0 NUMBER_OF_BYTES=16000
+matroska_with_tags stats_lang.mkv -metadata:s:v:0 BPS-eng=180000 \
+    -metadata:s:a:0 NUMBER_OF_BYTES-ger=24000 -metadata:s:a:0 DURATION-ger=00:00:03.000000000
 
 # A RIFF header whose form type libavformat knows no demuxer for, then some payload.
 {

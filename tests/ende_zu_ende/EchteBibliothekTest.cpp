@@ -4,9 +4,9 @@
 //
 // The expected values were checked against ffprobe on the fixtures: sizes are the byte counts
 // in KiB to three digits, rates and play times the container's, video rates the stream's as
-// its index tells them (the sum of its frames over the play time). Where nothing in the file
-// tells a video rate (an AVI whose index is cut off, a program stream) the window can only show
-// the overall rate less the audio: 494 - 128 = 366 and 733 - 192 = 541 kbit/s.
+// its index tells them (the sum of its frames over the play time) or as the container's
+// statistics tags state them. Where nothing in the file tells a video rate exactly (an AVI
+// whose index is cut off, a program stream) the field stays empty.
 
 #include "Felder.h"
 #include "InfoLesen.h"
@@ -106,13 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Half of the AVI is still readable: 64 266 bytes, 1.040 s, without the index.
         Soll{"truncated.avi",
              {"RIFF-AVI : Audio Video Interleave", "62.8 KiB", "494 kbit/s", "00:00:01.040", "1"},
-             Videoseite{"XVID: MPEG-4 part 2", "320 x 240", "366 kbit/s", "1.333 (4:3)", "25.000"},
+             Videoseite{"XVID: MPEG-4 part 2", "320 x 240", "", "1.333 (4:3)", "25.000"},
              {Mp3InAvi}},
         // 184 320 bytes, 733 279 bit/s over 2.011 s.
         Soll{"mpeg2_mp2.mpg",
              {"MPEG-PS: MPEG program stream", "180 KiB", "733 kbit/s", "00:00:02.011", "1"},
-             Videoseite{"MPEG-2V: MPEG-2 video", "352 x 288", "541 kbit/s", "1.222 (11:9)",
-                        "25.000"},
+             Videoseite{"MPEG-2V: MPEG-2 video", "352 x 288", "", "1.222 (11:9)", "25.000"},
              {{"MP2: MP2 (MPEG audio layer 2)", "192 kbit/s", "44.1 kHz / 2ch stereo"}}},
         // 90 489 bytes; the stream's headers tell no play time and no rate (only that it
         // varies, which without a rate the library keeps to itself).
@@ -129,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
              Videoseite{"AVC: H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10", "320 x 240", "",
                         "1.333 (4:3)", "25.000"},
              {AacMono, AacMono, AacMono, AacMono}},
+        // 42 043 bytes, 166 424 bit/s over 2.021 s; the muxer's statistics tags say BPS 250 000
+        // for the video and 64 000 for the audio.
+        Soll{"stats_bps.mkv",
+             {"Matroska: Matroska multimedia container", "41.1 KiB", "166 kbit/s", "00:00:02.021",
+              "1"},
+             Videoseite{"AVC: H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10", "160 x 120", "250 kbit/s",
+                        "1.333 (4:3)", "25.000"},
+             {{"AAC: AAC (Advanced Audio Coding)", "64 kbit/s", "48 kHz / 1ch mono"}}},
+        // 33 582 bytes, 134 127 bit/s over 2.003 s; its EBML header's DocType is "webm". VP8
+        // and Vorbis state no rate, nor does the file.
+        Soll{"clip.webm",
+             {"WebM: WebM", "32.8 KiB", "134 kbit/s", "00:00:02.003", "1"},
+             Videoseite{"VP8: On2 VP8", "160 x 120", "", "1.333 (4:3)", "25.000"},
+             {{"VORBIS: Vorbis", "", "48 kHz / 1ch mono"}}},
         // 75 687 bytes, 302 748 bit/s over 2.000 s; video 194 948, audio 96 056 bit/s.
         Soll{"clip.mp4",
              {"MPEG-4: MPEG-4 part 14", "73.9 KiB", "303 kbit/s", "00:00:02.000", "1"},
@@ -147,8 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
              {{"MP3: MP3 (MPEG audio layer 3)", "128 kbit/s", "44.1 kHz / 2ch stereo"}}},
         // A frameserver stub: the library knows the RIFF form, the size and that it serves one
         // video stream, of which it knows nothing, so the window names the frameserver.
-        Soll{"vdrm.avi", {"RIFF-VDRM: VirtualDub frameserver", "44 bytes", "", "", "0"},
-             Videoseite{"VirtualDub Frameserver", " x ", "", "", ""}, {}}),
+        Soll{"vdrm.avi",
+             {"RIFF-VDRM: VirtualDub frameserver", "44 bytes", "", "", "0"},
+             Videoseite{"VirtualDub Frameserver", " x ", "", "", ""},
+             {}}),
     [](const auto& info) {
         std::string name = info.param.datei;
         for (char& zeichen : name)

@@ -20,7 +20,7 @@ const char* const video_names[] = {"Codec",        "Codec_String", "Width",
                                    "FrameRate"};
 const char* const audio_names[] = {"Codec",          "Codec_String",        "Bitrate",
                                    "BitRate_String", "SamplingRate_String", "Channels",
-                                   "ChannelMode"};
+                                   "ChannelMode",    "BitRate_Mode"};
 
 struct FixtureCase {
     std::string file;
@@ -68,7 +68,7 @@ const std::vector<FixtureCase> cases = {
      // Rate and mode come from the frames the index sizes: 82 839 bytes in 50 frames at 25/s.
      {with(xvid_320x240, {{"BitRate_String", "331 kbit/s"}, {"BitRate_Mode", "VBR"}})},
      {with(mp3_stereo_128, {{"Codec", "55"}})}},
-    {"truncated.avi", // the index at the end is gone, so the rate is estimated
+    {"truncated.avi", // the index at the end is gone, and with it all that tells the video rate
      {{"Format", "RIFF"},
       {"Format_String", "Audio Video Interleave"},
       {"FileSize_String4", "62.8 KiB"},
@@ -76,7 +76,7 @@ const std::vector<FixtureCase> cases = {
       {"PlayTime_String1", "00:00:01.040"},
       {"VideoCount", "1"},
       {"AudioCount", "1"}},
-     {with(xvid_320x240, {{"BitRate_String", "366 kbit/s"}})},
+     {xvid_320x240},
      {with(mp3_stereo_128, {{"Codec", "55"}})}},
     {"mpeg2_mp2.mpg",
      {{"Format", "MPEG-PS"},
@@ -90,7 +90,6 @@ const std::vector<FixtureCase> cases = {
        {"Codec_String", "MPEG-2 video"},
        {"Width", "352"},
        {"Height", "288"},
-       {"BitRate_String", "541 kbit/s"},
        {"AspectRatio", "1.222"},
        {"AspectRatio_String", "11:9"},
        {"FrameRate", "25.000"}}},
@@ -152,7 +151,8 @@ const std::vector<FixtureCase> cases = {
        {"Bitrate", "96 kbit/s"},
        {"SamplingRate_String", "44.1 kHz"},
        {"Channels", "2"},
-       {"ChannelMode", "stereo"}}}},
+       {"ChannelMode", "stereo"},
+       {"BitRate_Mode", "VBR"}}}}, // the sample table's AAC frames differ in size
     {"tone.wav",
      {{"Format", "RIFF"},
       {"Format_String", "Waveform audio"},
@@ -167,7 +167,8 @@ const std::vector<FixtureCase> cases = {
        {"Bitrate", "1 411 kbit/s"},
        {"SamplingRate_String", "44.1 kHz"},
        {"Channels", "2"},
-       {"ChannelMode", "stereo"}}}},
+       {"ChannelMode", "stereo"},
+       {"BitRate_Mode", "CBR"}}}},
     {"tone.mp3",
      {{"Format", "MPEG Audio"},
       {"Format_String", "MPEG audio layer 3"},

@@ -72,7 +72,8 @@ TEST_P(LibraryInfo, ParametersListEachKindTitleThenItsNames) {
                                                "BitRate_String",
                                                "SamplingRate_String",
                                                "Channels",
-                                               "ChannelMode"};
+                                               "ChannelMode",
+                                               "BitRate_Mode"};
     EXPECT_EQ(lines_of(text("MediaInfo_Info_Parameters")), expected);
 }
 

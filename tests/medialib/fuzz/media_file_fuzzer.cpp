@@ -54,7 +54,7 @@ void query_everything(void* handle) {
                                         "FrameRate"};
     static const char* const audio[] = {"Codec",          "Codec_String",        "Bitrate",
                                         "BitRate_String", "SamplingRate_String", "Channels",
-                                        "ChannelMode"};
+                                        "ChannelMode",    "BitRate_Mode"};
     for (const char* name : general)
         MediaInfoA_Get(handle, 0, 0, name, 1, 0);
     for (int n = 0; n < MediaInfoA_Count_Get(handle, 1, -1); ++n) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace medialib {
+
+// Where an exactly known track rate came from, in the order the sources are tried.
+enum class RateSource {
+    None,
+    Declared,    // the track's own header
+    Statistics,  // the container's per-track statistics (Matroska's BPS, NUMBER_OF_BYTES)
+    ListedSizes, // the sizes of every sample as the container's header lists them (MP4/MOV)
+    LoneTrack,   // the file's overall rate, the file holding this one track
+};
+
+struct TrackRate {
+    std::int64_t bits_per_second = 0;
+    RateSource source = RateSource::None;
+};
+
+// What the file around a track tells about its rate.
+struct RateSurroundings {
+    // False where libavformat's value for the track is a mean over the first frames it read
+    // rather than anything a header states (raw AAC, whose frame headers state no rate).
+    bool header_states_rate = true;
+    // The container's header lists every sample's size (MP4/MOV).
+    bool sizes_listed = false;
+    // The file's overall rate less its header bytes where the file holds this track alone;
+    // 0 otherwise or when the play time is unknown.
+    std::int64_t lone_track_rate = 0;
+};
+
+// The track's rate from the first source that knows it exactly; nothing is read for it.
+TrackRate exact_track_rate(const AVStream& stream, const RateSurroundings& surroundings);
+
+} // namespace medialib
