@@ -26,7 +26,6 @@ std::string DateiName;
 
 namespace {
 
-const QColor Schwarz(0, 0, 0);
 const QColor Rot(255, 0, 0);
 
 void SetzeText(QLabel* label, const char* text) {
@@ -165,8 +164,12 @@ std::uint8_t TForm1::DllVersionPruefen() {
 }
 
 void TForm1::ZeigeStatus(const std::string& text, bool fehler) {
-    QPalette farben = ui->Label1->palette();
-    farben.setColor(QPalette::WindowText, fehler ? Rot : Schwarz);
+    // The normal state is the window's own text colour (black on the default palette), left
+    // unset so that it follows a palette changed later, as by a switch to a dark theme. Red
+    // is set for that one role only; every other role still follows.
+    QPalette farben;
+    if (fehler)
+        farben.setColor(QPalette::WindowText, Rot);
     ui->Label1->setPalette(farben);
     ui->Label1->setText(QString::fromStdString(text));
 }
