@@ -1,6 +1,7 @@
 #include "InfoLesen.h"
 
 #include "Einstellungen.h"
+#include "Fensterplattform.h"
 #include "FesteTabbreite.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
@@ -108,12 +109,14 @@ void TForm1::closeEvent(QCloseEvent* ereignis) {
 }
 
 void TForm1::FormClose() {
-    const int links = x();
-    const int oben = y();
+    // A window system that does not tell where the window stands (Wayland) would have us
+    // store a made-up place over the one the user left; the stored one stays then.
+    const auto stelle =
+        FensterstelleBekannt() ? std::optional(Fensterstelle{x(), y()}) : std::nullopt;
     // The folder of the file last confirmed in the open dialog, if any.
     const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
     try {
-        SchreibeEinstellungen(Einstellungsdatei(ProgPfad), links, oben, video);
+        SchreibeEinstellungen(Einstellungsdatei(ProgPfad), stelle, video);
     } catch (const std::exception&) {
         // A read-only program folder must not keep the window from closing.
     }
