@@ -11,7 +11,7 @@ PAKETE=(
   libsimpleini-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
-  weston qt6-wayland qt6ct
+  weston qt6-wayland
 )
 
 fehlend=()
