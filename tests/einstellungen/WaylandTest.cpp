@@ -53,6 +53,7 @@ struct Schliessfall {
     bool mitDatei;                     // a settings file stands before (Gespeichert)
     std::vector<std::string> schritte; // "FILM" stands for the test's own film file
     std::vector<std::string> danach;   // its lines afterwards; empty: no file
+    bool unberuehrt = false;           // nothing new to store: not even written again
 };
 
 class SchliessenUnterWayland : public UnterWayland,
@@ -80,10 +81,10 @@ TEST_P(SchliessenUnterWayland, LaesstDieGespeicherteStelleStehen) {
             zeile = "Video=" + filme.Pfad().string();
     if (erwartet.empty()) {
         EXPECT_FALSE(std::filesystem::exists(programm.Einstellungen()));
-    } else if (!fall.mitDatei || erwartet.size() > 3) {
-        EXPECT_EQ(NichtleereZeilen(LiesDatei(programm.Einstellungen())), erwartet);
     } else {
-        // Nothing to store: the file is not even rewritten.
+        EXPECT_EQ(NichtleereZeilen(LiesDatei(programm.Einstellungen())), erwartet);
+    }
+    if (fall.unberuehrt) {
         EXPECT_EQ(LiesDatei(programm.Einstellungen()), Gespeichert);
     }
 }
@@ -96,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, SchliessenUnterWayland,
     testing::Values(
         // Qt reads the window as standing at the compositor's origin.
-        Schliessfall{"Geschlossen", true, {"schliesse"}, NurStelle},
+        Schliessfall{"Geschlossen", true, {"schliesse"}, NurStelle, true},
         // Qt answers a move with the place asked for, though the compositor ignored it.
-        Schliessfall{"NachBewegen", true, {"bewege", "10", "20", "schliesse"}, NurStelle},
+        Schliessfall{"NachBewegen", true, {"bewege", "10", "20", "schliesse"}, NurStelle, true},
         // The folder is still stored; only the position stays as it was.
         Schliessfall{
             "MitBestaetigterDatei", true, {"waehle", "FILM", "schliesse"}, StelleUndOrdner},
