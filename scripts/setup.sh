@@ -5,12 +5,13 @@ set -euo pipefail
 
 PAKETE=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg openssl
   libgtest-dev libgmock-dev
   libsimpleini-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
+  weston qt6-wayland
 )
 
 fehlend=()

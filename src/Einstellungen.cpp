@@ -123,6 +123,14 @@ Einstellungen LiesEinstellungen(const std::string& datei) {
 
 void SchreibeEinstellungen(const std::string& datei, int links, int oben,
                            const std::string& video) {
+    SchreibeEinstellungen(datei, Fensterstelle{links, oben}, video);
+}
+
+void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle> stelle,
+                           const std::string& video) {
+    const bool mitOrdner = !video.empty() && UnveraendertLesbar(video);
+    if (!stelle && !mitOrdner)
+        return;
     Inidatei ini;
     std::string alt;
     if (Plattform::Existiert(datei)) {
@@ -132,9 +140,11 @@ void SchreibeEinstellungen(const std::string& datei, int links, int oben,
             throw Plattform::Dateifehler("Einstellungen nicht lesbar: " + datei);
         alt = *text;
     }
-    ini.Setze(Position, "Links", std::to_string(links));
-    ini.Setze(Position, "Oben", std::to_string(oben));
-    if (!video.empty() && UnveraendertLesbar(video))
+    if (stelle) {
+        ini.Setze(Position, "Links", std::to_string(stelle->links));
+        ini.Setze(Position, "Oben", std::to_string(stelle->oben));
+    }
+    if (mitOrdner)
         ini.Setze(Pfad, "Video", video);
     std::string inhalt;
     if (ini.Save(inhalt) < 0)

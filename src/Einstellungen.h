@@ -2,6 +2,7 @@
 // The settings file "Spurlupe.ini" beside the program: where the window stood, and the folder
 // the open dialog starts in.
 
+#include <optional>
 #include <string>
 
 struct Einstellungen {
@@ -22,3 +23,14 @@ Einstellungen LiesEinstellungen(const std::string& datei);
 // and comment keeps its content and order. Replaces the file whole, so a failure (thrown as
 // an exception) leaves the old file untouched; so does a file that is there but unreadable.
 void SchreibeEinstellungen(const std::string& datei, int links, int oben, const std::string& video);
+
+// Where the window stood at close, as far as the window system tells.
+struct Fensterstelle {
+    int links;
+    int oben;
+};
+
+// As above; without a position the stored one stays as it is, and with neither a position
+// nor a folder to store the file is not written at all.
+void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle> stelle,
+                           const std::string& video);

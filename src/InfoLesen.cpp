@@ -1,6 +1,7 @@
 #include "InfoLesen.h"
 
 #include "Einstellungen.h"
+#include "Fensterplattform.h"
 #include "FesteTabbreite.h"
 #include "Hintergrundarbeit.h"
 #include "MediaInfoDll_0401.h"
@@ -29,7 +30,6 @@ std::string DateiName;
 
 namespace {
 
-const QColor Schwarz(0, 0, 0);
 const QColor Rot(255, 0, 0);
 
 void SetzeText(QLabel* label, const char* text) {
@@ -125,12 +125,14 @@ int Programmende(const TForm1& fenster, int ergebnis) {
 }
 
 void TForm1::FormClose() {
-    const int links = x();
-    const int oben = y();
+    // A window system that does not tell where the window stands (Wayland) would have us
+    // store a made-up place over the one the user left; the stored one stays then.
+    const auto stelle =
+        FensterstelleBekannt() ? std::optional(Fensterstelle{x(), y()}) : std::nullopt;
     // The folder of the file last confirmed in the open dialog, if any.
     const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
     try {
-        SchreibeEinstellungen(Einstellungsdatei(ProgPfad), links, oben, video);
+        SchreibeEinstellungen(Einstellungsdatei(ProgPfad), stelle, video);
     } catch (const std::exception&) {
         // A read-only program folder must not keep the window from closing.
     }
@@ -181,8 +183,12 @@ std::uint8_t TForm1::DllVersionPruefen() {
 }
 
 void TForm1::ZeigeStatus(const std::string& text, bool fehler) {
-    QPalette farben = ui->Label1->palette();
-    farben.setColor(QPalette::WindowText, fehler ? Rot : Schwarz);
+    // The normal state is the window's own text colour (black on the default palette), left
+    // unset so that it follows a palette changed later, as by a switch to a dark theme. Red
+    // is set for that one role only; every other role still follows.
+    QPalette farben;
+    if (fehler)
+        farben.setColor(QPalette::WindowText, Rot);
     ui->Label1->setPalette(farben);
     ui->Label1->setText(QString::fromStdString(text));
 }

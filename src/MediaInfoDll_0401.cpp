@@ -1,12 +1,21 @@
 #include "MediaInfoDll_0401.h"
 
+#include "Exporttabelle.h"
 #include "TabelleLaden.h"
 #include "plattform/Schutz.h"
+
+#include <algorithm>
 
 namespace MediaInfoDll_0401 {
 namespace {
 
-enum Slot : std::size_t { SlotOpen = 0, SlotClose = 1, SlotGet = 2, SlotInfoVersion = 12 };
+constexpr std::size_t SlotOpen = SlotVon(Exportnamen, "MediaInfo_Open");
+constexpr std::size_t SlotClose = SlotVon(Exportnamen, "MediaInfo_Close");
+constexpr std::size_t SlotGet = SlotVon(Exportnamen, "MediaInfo_Get");
+constexpr std::size_t SlotInfoVersion = SlotVon(Exportnamen, "MediaInfo_Info_Version");
+static_assert(NamenEindeutig(Exportnamen));
+static_assert(std::max({SlotOpen, SlotClose, SlotGet, SlotInfoVersion}) < Exportnamen.size(),
+              "every slot called is named in the table");
 
 using Open_t = void* (*)(const char*);
 using Close_t = void (*)(void*);
@@ -14,16 +23,16 @@ using Get_t = const char* (*)(void*, int, int, const char*, int, int);
 using Info_Version_t = const char* (*)();
 
 template <typename Funktion> Funktion Slot(std::size_t slot) {
-    return reinterpret_cast<Funktion>(Tabelle[slot]);
+    return Eintrag<Funktion>(Tabelle, slot);
 }
-
-std::string Text(const char* ergebnis) { return ergebnis ? std::string(ergebnis) : std::string(); }
 
 } // namespace
 
 std::array<void*, Exportnamen.size()> Tabelle{};
 
-bool LadeDll0401() { return LadeTabelle(Tabelle, Exportnamen); }
+bool LadeDll0401() {
+    return LadeTabelle(Tabelle, Exportnamen);
+}
 
 std::string Info_Version() {
     return Plattform::Geschuetzt([] { return Text(Slot<Info_Version_t>(SlotInfoVersion)()); });

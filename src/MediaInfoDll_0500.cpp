@@ -1,21 +1,24 @@
 #include "MediaInfoDll_0500.h"
 
+#include "Exporttabelle.h"
 #include "TabelleLaden.h"
 #include "plattform/Schutz.h"
 
-#include <QString>
+#include <algorithm>
 
 namespace MediaInfoDll_0500 {
 namespace {
 
-enum Slot : std::size_t {
-    SlotOption = 5,
-    SlotAOpen = 9,
-    SlotAClose = 10,
-    SlotAGet = 13,
-    SlotAOption = 14,
-    SlotAStateGet = 15,
-};
+constexpr std::size_t SlotOption = SlotVon(Exportnamen, "MediaInfo_Option");
+constexpr std::size_t SlotAOpen = SlotVon(Exportnamen, "MediaInfoA_Open");
+constexpr std::size_t SlotAClose = SlotVon(Exportnamen, "MediaInfoA_Close");
+constexpr std::size_t SlotAGet = SlotVon(Exportnamen, "MediaInfoA_Get");
+constexpr std::size_t SlotAOption = SlotVon(Exportnamen, "MediaInfoA_Option");
+constexpr std::size_t SlotAStateGet = SlotVon(Exportnamen, "MediaInfoA_State_Get");
+static_assert(NamenEindeutig(Exportnamen));
+static_assert(std::max({SlotOption, SlotAOpen, SlotAClose, SlotAGet, SlotAOption, SlotAStateGet}) <
+                  Exportnamen.size(),
+              "every slot called is named in the table");
 
 using Option_t = const char16_t* (*)(void*, const char16_t*, const char16_t*);
 using AOpen_t = void* (*)(const char*);
@@ -25,20 +28,16 @@ using AOption_t = const char* (*)(void*, const char*, const char*);
 using AStateGet_t = int (*)(void*);
 
 template <typename Funktion> Funktion Slot(std::size_t slot) {
-    return reinterpret_cast<Funktion>(Tabelle[slot]);
-}
-
-std::string Text(const char* ergebnis) { return ergebnis ? std::string(ergebnis) : std::string(); }
-
-std::string Text(const char16_t* ergebnis) {
-    return ergebnis ? QString::fromUtf16(ergebnis).toStdString() : std::string();
+    return Eintrag<Funktion>(Tabelle, slot);
 }
 
 } // namespace
 
 std::array<void*, Exportnamen.size()> Tabelle{};
 
-bool LadeDll0500() { return LadeTabelle(Tabelle, Exportnamen); }
+bool LadeDll0500() {
+    return LadeTabelle(Tabelle, Exportnamen);
+}
 
 std::string Option_Info_Version() {
     return Plattform::Geschuetzt(

@@ -1,8 +1,10 @@
+#include "Fensterplattform.h"
 #include "InfoLesen.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    WaehleFensterplattform();
     QApplication anwendung(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spurlupe"));
     QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));

@@ -9,7 +9,7 @@
 //     frageserver           asks the X server itself where the window is (xwininfo)
 //     schliesse             closes the window
 // Output, one "name=value" per line:
-//   plattform=...     Qt's platform plugin, "offscreen" or "xcb"
+//   plattform=...     Qt's platform plugin, "offscreen", "xcb" or "wayland"
 //   start=X,Y         where the window stood once built
 //   groesse=W,H       its size
 //   bildschirm=X,Y,W,H   each screen's area
@@ -20,6 +20,7 @@
 //   geschlossen=0|1 sichtbar=0|1   what close() answered and whether the window is still up
 //   meldung=...       each message box the window would have shown
 
+#include "Fensterplattform.h"
 #include "InfoLesen.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ std::string StelleLautXServer(const TForm1& fenster) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The platform as the program chooses it.
+    WaehleFensterplattform();
     // Qt sees only the program name, so no step is taken for one of its own options.
     int qtArgc = 1;
     QApplication anwendung(qtArgc, argv);

@@ -1,10 +1,16 @@
 // Every export set against both load routines, each in a fresh process whose program folder
 // holds that library (or none).
 
+#include "Exporttabelle.h"
+#include "MediaInfoDll_0401.h"
+#include "MediaInfoDll_0500.h"
 #include "Prozess.h"
 #include "Sondenordner.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,5 +45,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(*info.param.variante ? info.param.variante : "ohne_bibliothek");
     });
+
+// The slots the program calls through are found by name; a name missing from a table, or one
+// standing there twice, must not yield a slot.
+static_assert(SlotVon(MediaInfoDll_0401::Exportnamen, "MediaInfo_Option") ==
+              MediaInfoDll_0401::Exportnamen.size());
+static_assert(SlotVon(MediaInfoDll_0500::Exportnamen, "MediaInfo_Info_Parameters") ==
+              MediaInfoDll_0500::Exportnamen.size());
+static_assert(!NamenEindeutig(std::array<const char*, 3>{"A_Get", "A_Open", "A_Get"}));
+
+template <std::size_t N>
+std::vector<std::string_view> Namen(const std::array<const char*, N>& tabelle) {
+    return {tabelle.begin(), tabelle.end()};
+}
+
+// The order of the slots is part of the contract with the library's two generations.
+TEST(Exporttabellen, StehenInDerVereinbartenReihenfolge) {
+    EXPECT_EQ(Namen(MediaInfoDll_0401::Exportnamen),
+              (std::vector<std::string_view>{
+                  "MediaInfo_Open", "MediaInfo_Close", "MediaInfo_Get", "MediaInfo_GetI",
+                  "MediaInfo_Inform", "MediaInfo_Info_Parameters", "MediaInfo_Count_Get",
+                  "MediaInfo_Complete_Get", "MediaInfo_Complete_Set", "MediaInfo_Inform_Set",
+                  "MediaInfo_Info_Capacities", "MediaInfo_Info_Codecs", "MediaInfo_Info_Version"}));
+    EXPECT_EQ(Namen(MediaInfoDll_0500::Exportnamen),
+              (std::vector<std::string_view>{
+                  "MediaInfo_Open", "MediaInfo_Close", "MediaInfo_Inform", "MediaInfo_GetI",
+                  "MediaInfo_Get", "MediaInfo_Option", "MediaInfo_State_Get", "MediaInfo_Count_Get",
+                  "MediaInfo_Info_Version", "MediaInfoA_Open", "MediaInfoA_Close",
+                  "MediaInfoA_Inform", "MediaInfoA_GetI", "MediaInfoA_Get", "MediaInfoA_Option",
+                  "MediaInfoA_State_Get", "MediaInfoA_Count_Get"}));
+}
 
 } // namespace
