@@ -58,7 +58,7 @@ std::string SpieldauerAusSkript() {
     // rest of the name speak as script; such a file gets no play time this way.
     if (DateiName.find_first_of("\"\r\n") != std::string::npos)
         return {};
-    const std::string skript = ProgPfad + "/video.avs";
+    const std::string skript = Ablage.Skriptdatei(ProgPfad);
     std::string ergebnis;
     try {
         Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
@@ -77,10 +77,26 @@ std::string SpieldauerAusSkript() {
 }
 
 void TForm1::Button1Click() {
-    if (const auto gewaehlt = OpenDialog1->Ausfuehren()) {
-        DateiName = *gewaehlt;
-        ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
-    }
+    if (const auto gewaehlt = OpenDialog1->Ausfuehren())
+        Uebernimm(*gewaehlt);
+    AnalysiereDateiName();
+}
+
+void TForm1::OeffneDatei(const std::string& pfad) {
+    if (!Plattform::IstDatei(pfad))
+        return;
+    Uebernimm(pfad);
+    AnalysiereDateiName();
+}
+
+void TForm1::Uebernimm(const std::string& pfad) {
+    DateiName = pfad;
+    ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
+    // A user working through a folder finds the next file beside the last one.
+    OpenDialog1->SetzeStartordner(Plattform::OrdnerVon(DateiName));
+}
+
+void TForm1::AnalysiereDateiName() {
     // Only a regular file: reading a FIFO or a device could block the window for good.
     if (!Plattform::IstDatei(DateiName))
         return;
