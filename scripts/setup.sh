@@ -11,6 +11,8 @@ PAKETE=(
   libsimpleini-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
+  python3-xlib python3-pyatspi at-spi2-core dbus-daemon
+  desktop-file-utils appstream dpkg-dev
 )
 
 fehlend=()
