@@ -180,7 +180,8 @@ TEST_F(Fenster, JedesFeldHeisstWieDieBeschriftungDavor) {
         ASSERT_NE(davor, nullptr) << feld->objectName().toStdString();
         QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(feld);
         ASSERT_NE(zugang, nullptr);
-        EXPECT_EQ(zugang->text(QAccessible::Name), davor->text()) << feld->objectName().toStdString();
+        EXPECT_EQ(zugang->text(QAccessible::Name), davor->text())
+            << feld->objectName().toStdString();
     }
     EXPECT_TRUE(Element<QPushButton>("Button1")->focusPolicy() & Qt::TabFocus);
 }
