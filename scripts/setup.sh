@@ -12,6 +12,8 @@ PAKETE=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
   weston qt6-wayland
+  python3-xlib python3-pyatspi at-spi2-core dbus-daemon
+  desktop-file-utils appstream dpkg-dev
 )
 
 fehlend=()

@@ -71,7 +71,7 @@ std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund) {
     // rest of the name speak as script; such a file gets no play time this way.
     if (DateiName.find_first_of("\"\r\n") != std::string::npos)
         return {};
-    const std::string skript = ProgPfad + "/video.avs";
+    const std::string skript = Ablage.Skriptdatei(ProgPfad);
     // Shared with the scan's thread, which writes it only while we wait for it.
     const auto spieldauer = std::make_shared<std::string>();
     bool abgebrochen = false;
@@ -95,10 +95,27 @@ void TForm1::Button1Click() {
     // The window answers events while a script is scanned, this button's among them.
     if (!ui->Button1->isEnabled())
         return;
-    if (const auto gewaehlt = OpenDialog1->Ausfuehren()) {
-        DateiName = *gewaehlt;
-        ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
-    }
+    if (const auto gewaehlt = OpenDialog1->Ausfuehren())
+        Uebernimm(*gewaehlt);
+    AnalysiereDateiName();
+}
+
+void TForm1::OeffneDatei(const std::string& pfad) {
+    // A file dropped during a scan must not change DateiName under the running analysis.
+    if (!ui->Button1->isEnabled() || !Plattform::IstDatei(pfad))
+        return;
+    Uebernimm(pfad);
+    AnalysiereDateiName();
+}
+
+void TForm1::Uebernimm(const std::string& pfad) {
+    DateiName = pfad;
+    ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
+    // A user working through a folder finds the next file beside the last one.
+    OpenDialog1->SetzeStartordner(Plattform::OrdnerVon(DateiName));
+}
+
+void TForm1::AnalysiereDateiName() {
     // Only a regular file: reading a FIFO or a device could block the window for good.
     if (!Plattform::IstDatei(DateiName))
         return;

@@ -23,17 +23,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 std::uint8_t DllVersion = 0;
 std::string ProgPfad;
 std::string DateiName;
+Ablageorte Ablage;
 
 namespace {
 
 const QColor Rot(255, 0, 0);
 
-void SetzeText(QLabel* label, const char* text) {
+// The edit box becomes the label's buddy, so a screen reader names the box by the caption.
+void SetzeText(QLabel* label, const char* text, QLineEdit* feld) {
     label->setText(QString::fromUtf8(text));
+    label->setBuddy(feld);
     // Labels are as wide as their captions, as the stored layout's were as wide as their names.
     label->resize(label->sizeHint().width(), label->height());
 }
@@ -64,6 +68,7 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(337, 162);
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -71,6 +76,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     ProgPfad = Plattform::OrdnerVon(Plattform::EigenerPfad());
+    Ablage = Ablageorte::Bestimme(ProgPfad);
     setWindowTitle(QStringLiteral("Spurlupe"));
     EinstellungenAnwenden();
     DllVersion = DllVersionPruefen();
@@ -85,7 +91,7 @@ void TForm1::VerbergeStromseiten() {
 }
 
 void TForm1::EinstellungenAnwenden() {
-    const auto einstellungen = LiesEinstellungen(Einstellungsdatei(ProgPfad));
+    const auto einstellungen = LiesEinstellungen(Ablage.Einstellungsdatei(ProgPfad));
     OpenDialog1->SetzeStartordner(einstellungen.video);
     // A position on no screen at all (one that was unplugged, say) would strand the window
     // out of sight; partly off-screen is kept, as the user left it. Compared in 64 bits: a
@@ -132,7 +138,7 @@ void TForm1::FormClose() {
     // The folder of the file last confirmed in the open dialog, if any.
     const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
     try {
-        SchreibeEinstellungen(Einstellungsdatei(ProgPfad), stelle, video);
+        SchreibeEinstellungen(Ablage.Einstellungsdatei(ProgPfad), stelle, video);
     } catch (const std::exception&) {
         // A read-only program folder must not keep the window from closing.
     }
@@ -194,20 +200,27 @@ void TForm1::ZeigeStatus(const std::string& text, bool fehler) {
 }
 
 void TForm1::BeschrifteLabels() {
-    SetzeText(ui->LabelG5, "Format");
-    SetzeText(ui->LabelG1, "Dateigröße");
-    SetzeText(ui->LabelG3, "Spieldauer");
-    SetzeText(ui->LabelG2, "Bitrate");
-    SetzeText(ui->LabelG4, "Tonspuren");
-    SetzeText(ui->LabelV1, "Codec");
-    SetzeText(ui->LabelV4, "Bitrate");
-    SetzeText(ui->LabelV2, "Bildgröße");
-    SetzeText(ui->LabelV7, "Bilder/s");
-    SetzeText(ui->LabelV5, "AspectRatio");
-    for (QLabel* codec : {ui->LabelA11, ui->LabelA21, ui->LabelA31, ui->LabelA41})
-        SetzeText(codec, "Codec");
-    for (QLabel* bitrate : {ui->LabelA12, ui->LabelA22, ui->LabelA32, ui->LabelA42})
-        SetzeText(bitrate, "Bitrate");
-    for (QLabel* eigenschaften : {ui->LabelA13, ui->LabelA23, ui->LabelA33, ui->LabelA43})
-        SetzeText(eigenschaften, "Eigensch.");
+    SetzeText(ui->LabelG5, "Format", ui->EditG5);
+    SetzeText(ui->LabelG1, "Dateigröße", ui->EditG1);
+    SetzeText(ui->LabelG3, "Spieldauer", ui->EditG3);
+    SetzeText(ui->LabelG2, "Bitrate", ui->EditG2);
+    SetzeText(ui->LabelG4, "Tonspuren", ui->EditG4);
+    SetzeText(ui->LabelV1, "Codec", ui->EditV1);
+    SetzeText(ui->LabelV4, "Bitrate", ui->EditV3);
+    SetzeText(ui->LabelV2, "Bildgröße", ui->EditV2);
+    SetzeText(ui->LabelV7, "Bilder/s", ui->EditV5);
+    SetzeText(ui->LabelV5, "AspectRatio", ui->EditV4);
+    using Paar = std::pair<QLabel*, QLineEdit*>;
+    for (const auto& [label, feld] :
+         {Paar{ui->LabelA11, ui->EditA11}, Paar{ui->LabelA21, ui->EditA21},
+          Paar{ui->LabelA31, ui->EditA31}, Paar{ui->LabelA41, ui->EditA41}})
+        SetzeText(label, "Codec", feld);
+    for (const auto& [label, feld] :
+         {Paar{ui->LabelA12, ui->EditA12}, Paar{ui->LabelA22, ui->EditA22},
+          Paar{ui->LabelA32, ui->EditA32}, Paar{ui->LabelA42, ui->EditA42}})
+        SetzeText(label, "Bitrate", feld);
+    for (const auto& [label, feld] :
+         {Paar{ui->LabelA13, ui->EditA13}, Paar{ui->LabelA23, ui->EditA23},
+          Paar{ui->LabelA33, ui->EditA33}, Paar{ui->LabelA43, ui->EditA43}})
+        SetzeText(label, "Eigensch.", feld);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window and the state the whole program shares.
 
+#include "Ablageorte.h"
 #include "Dialoge.h"
 
 #include <QWidget>
@@ -22,13 +23,15 @@ extern std::uint8_t DllVersion;
 extern std::string ProgPfad;
 // Full path of the file last confirmed in the open dialog; empty until then.
 extern std::string DateiName;
+// Where the settings file and the script are kept; decided at start-up beside ProgPfad.
+extern Ablageorte Ablage;
 
 // True on a system of the modern family from version 5 on, which the Unicode generation of
 // the media library needs.
 bool IstWinNT5();
 
 // The play time of DateiName as the library reports it for a one-line script naming the file,
-// "video.avs" in the program folder; empty when there is none or the user cancelled the scan,
+// "video.avs" in the script folder of Ablage; empty when there is none or the user cancelled the scan,
 // which runs through `hintergrund`.
 std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund);
 
@@ -61,9 +64,16 @@ class TForm1 : public QWidget {
   public slots:
     // Lets the user choose a file and shows what the media library finds in it.
     void Button1Click();
+    // Shows what the media library finds in a file given from outside the dialog (the command
+    // line, a drop), as if the user had confirmed it there. Anything but an existing regular
+    // file is passed over, as the dialog offers nothing else.
+    void OeffneDatei(const std::string& pfad);
 
   protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    void dragEnterEvent(QDragEnterEvent* ereignis) override;
+    void dragMoveEvent(QDragMoveEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
 
   private:
     void FormCreate();
@@ -73,6 +83,10 @@ class TForm1 : public QWidget {
     // Hides the tabs of the video and audio pages; "General" always stays.
     void VerbergeStromseiten();
     void ZeigeStatus(const std::string& text, bool fehler);
+    // The chosen file becomes DateiName; the dialog opens in its folder from now on.
+    void Uebernimm(const std::string& pfad);
+    // What follows a choice, the same for every way a file was chosen.
+    void AnalysiereDateiName();
     void Analysiere();
     void FuelleVideoseite(const Analyse& analyse, const std::string& fourCC);
 

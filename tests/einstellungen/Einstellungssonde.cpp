@@ -5,6 +5,8 @@
 //     bewege X Y            moves the window
 //     waehle PFAD           "Öffnen" with PFAD confirmed in the open dialog
 //     abbrechen             "Öffnen" with the open dialog cancelled
+//     oeffne PFAD           PFAD given from outside the dialog, as the command line gives it
+//     skript                writes the play-time script for the file last chosen
 //     programmordner PFAD   the program folder is PFAD from here on, as if it had moved
 //     frageserver           asks the X server itself where the window is (xwininfo)
 //     schliesse             closes the window
@@ -14,10 +16,12 @@
 //   groesse=W,H       its size
 //   bildschirm=X,Y,W,H   each screen's area
 //   startordner=...   the open dialog's initial folder
+//   einstellungsdatei=... skriptdatei=...   where the settings file and the script are kept
 //   gezeigt=X,Y       where the window system put it once shown
 //   bewegt=X,Y        after each move
 //   xserver=X,Y       the X server's answer; empty when it gave none
 //   geschlossen=0|1 sichtbar=0|1   what close() answered and whether the window is still up
+//   dialogordner=...  the folder the open dialog opens in, each time it runs
 //   meldung=...       each message box the window would have shown
 
 #include "Fensterplattform.h"
@@ -43,6 +47,7 @@ class Dialogattrappe : public Oeffnendialog {
     void SetzeStartordner(const std::string& ordner) override { startordner_ = ordner; }
     std::string Startordner() const override { return startordner_; }
     std::optional<std::string> Ausfuehren() override {
+        std::cout << "dialogordner=" << startordner_ << '\n';
         auto antwort = antworten_.front();
         antworten_.pop_front();
         return antwort;
@@ -104,7 +109,9 @@ int main(int argc, char* argv[]) {
     std::cout << "plattform=" << QGuiApplication::platformName().toStdString() << '\n'
               << "start=" << Stelle(start) << '\n'
               << "groesse=" << fenster.width() << ',' << fenster.height() << '\n'
-              << "startordner=" << antworten.Startordner() << '\n';
+              << "startordner=" << antworten.Startordner() << '\n'
+              << "einstellungsdatei=" << Ablage.Einstellungsdatei(ProgPfad) << '\n'
+              << "skriptdatei=" << Ablage.Skriptdatei(ProgPfad) << '\n';
     for (const QScreen* bildschirm : QGuiApplication::screens()) {
         const QRect flaeche = bildschirm->geometry();
         std::cout << "bildschirm=" << flaeche.x() << ',' << flaeche.y() << ',' << flaeche.width()
@@ -137,6 +144,14 @@ int main(int argc, char* argv[]) {
         } else if (schritt == "abbrechen") {
             antworten.Antworte(std::nullopt);
             fenster.Button1Click();
+        } else if (schritt == "oeffne") {
+            fenster.OeffneDatei(argument());
+        } else if (schritt == "skript") {
+            // The generation that writes the script without asking a library about it.
+            const auto generation = DllVersion;
+            DllVersion = 4;
+            SpieldauerAusSkript();
+            DllVersion = generation;
         } else if (schritt == "programmordner") {
             ProgPfad = argument();
         } else if (schritt == "frageserver") {

@@ -18,6 +18,9 @@ class Programmordner {
 
     // Runs the probe there with these steps (see Einstellungssonde.cpp) to its end.
     Sondenbericht Starte(const std::vector<std::string>& schritte = {}) const;
+    // The same, started through a command that runs the probe, such as env or setpriv.
+    Sondenbericht StarteMit(const std::vector<std::string>& vorsatz,
+                            const std::vector<std::string>& schritte) const;
 
   private:
     Testordner ordner_;

@@ -3,6 +3,7 @@
 
 #include "InfoLesen.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFrame>
 #include <QStyle>
@@ -160,6 +161,29 @@ TEST_F(Fenster, ButtonEditsUndRahmen) {
         EXPECT_FALSE(feld->isReadOnly());
     }
     EXPECT_EQ(fenster.findChildren<QLineEdit*>().size(), 1 + 5 + 5 + 4 * 3);
+}
+
+// A screen reader names each edit box by the label in front of it ("Spieldauer: 00:00:02.040"),
+// not just "edit"; the box beside "Öffnen" has no label and stays unnamed. The keyboard reaches
+// every box and the button.
+TEST_F(Fenster, JedesFeldHeisstWieDieBeschriftungDavor) {
+    const auto labels = fenster.findChildren<QLabel*>();
+    for (auto* feld : fenster.findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(feld->focusPolicy() & Qt::TabFocus) << feld->objectName().toStdString();
+        if (feld->objectName() == "DateiEdit")
+            continue;
+        const QLabel* davor = nullptr;
+        for (const QLabel* label : labels)
+            if (label->parentWidget() == feld->parentWidget() && label->y() == feld->y() + 4 &&
+                label->x() < feld->x() && (davor == nullptr || label->x() > davor->x()))
+                davor = label;
+        ASSERT_NE(davor, nullptr) << feld->objectName().toStdString();
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(feld);
+        ASSERT_NE(zugang, nullptr);
+        EXPECT_EQ(zugang->text(QAccessible::Name), davor->text())
+            << feld->objectName().toStdString();
+    }
+    EXPECT_TRUE(Element<QPushButton>("Button1")->focusPolicy() & Qt::TabFocus);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The platform layer's promises the window relies on: library faults become errors, file
 // tests never mistake a FIFO or folder for a file, and replacing a file is all or nothing.
 
+#include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "plattform/Schutz.h"
@@ -225,6 +226,33 @@ TEST_F(Dateien, Loeschen) {
     EXPECT_TRUE(Plattform::Loesche(Pfad("video.avs")));
     EXPECT_FALSE(Plattform::Existiert(Pfad("video.avs")));
     EXPECT_FALSE(Plattform::Loesche(Pfad("video.avs")));
+}
+
+// The script's folder: only one that no one else can enter, read or swap. Missing parents of
+// the user's own folders are created closed as well.
+TEST_F(Dateien, PrivaterOrdnerNurWennErEsIst) {
+    const auto modus = [](const fs::path& pfad) {
+        struct stat eigenschaften {};
+        return lstat(pfad.c_str(), &eigenschaften) == 0 ? eigenschaften.st_mode & 07777 : 0u;
+    };
+    EXPECT_TRUE(Plattform::LegePrivatenOrdnerAn(Pfad("neu")));
+    EXPECT_EQ(modus(ordner / "neu"), 0700u);
+    EXPECT_TRUE(Plattform::LegePrivatenOrdnerAn(Pfad("neu"))) << "schon da und privat";
+
+    fs::create_directory(ordner / "offen");
+    fs::permissions(ordner / "offen", fs::perms::owner_all | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    EXPECT_FALSE(Plattform::LegePrivatenOrdnerAn(Pfad("offen")));
+    fs::create_directory_symlink(ordner / "neu", ordner / "verweis");
+    EXPECT_FALSE(Plattform::LegePrivatenOrdnerAn(Pfad("verweis")));
+    Schreibe("datei", "x");
+    EXPECT_FALSE(Plattform::LegePrivatenOrdnerAn(Pfad("datei")));
+    EXPECT_FALSE(Plattform::LegePrivatenOrdnerAn(""));
+
+    EXPECT_TRUE(Plattform::LegeOrdnerAn(Pfad("a/b/c")));
+    EXPECT_EQ(modus(ordner / "a"), 0700u);
+    EXPECT_EQ(modus(ordner / "a/b/c"), 0700u);
+    EXPECT_FALSE(Plattform::LegeOrdnerAn(Pfad("datei/unter")));
 }
 
 } // namespace

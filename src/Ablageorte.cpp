@@ -1,0 +1,51 @@
+#include "Ablageorte.h"
+
+#include "Einstellungen.h"
+#include "plattform/Benutzerordner.h"
+#include "plattform/Dateien.h"
+
+namespace {
+
+// The base folder from the variable, or the default below the home folder. Relative values
+// are ignored, as the base-directory rules of freedesktop.org ask.
+std::string Basisordner(const char* variable, const char* unterHeim) {
+    if (std::string wert = Plattform::Umgebungsvariable(variable); wert.starts_with('/'))
+        return wert;
+    const std::string heim = Plattform::Heimordner();
+    return heim.starts_with('/') ? heim + '/' + unterHeim : std::string();
+}
+
+std::string PrivaterOrdnerIn(const std::string& basis) {
+    if (basis.empty() || !Plattform::LegeOrdnerAn(basis))
+        return {};
+    const std::string ordner = basis + "/Spurlupe";
+    return Plattform::LegePrivatenOrdnerAn(ordner) ? ordner : std::string();
+}
+
+} // namespace
+
+Ablageorte Ablageorte::Bestimme(const std::string& progPfad) {
+    Ablageorte orte;
+    if (Plattform::IstBeschreibbar(progPfad) || Plattform::Existiert(::Einstellungsdatei(progPfad)))
+        return orte;
+
+    if (const std::string basis = Basisordner("XDG_CONFIG_HOME", ".config"); !basis.empty()) {
+        const std::string ordner = basis + "/Spurlupe";
+        if (Plattform::LegeOrdnerAn(ordner))
+            orte.einstellungsdatei_ = ::Einstellungsdatei(ordner);
+    }
+    // The runtime folder is the user's alone and emptied at log-out, as fits a scratch file.
+    std::string laufzeit = Plattform::Umgebungsvariable("XDG_RUNTIME_DIR");
+    orte.skriptordner_ = laufzeit.starts_with('/') ? PrivaterOrdnerIn(laufzeit) : std::string();
+    if (orte.skriptordner_.empty())
+        orte.skriptordner_ = PrivaterOrdnerIn(Basisordner("XDG_CACHE_HOME", ".cache"));
+    return orte;
+}
+
+std::string Ablageorte::Einstellungsdatei(const std::string& progPfad) const {
+    return einstellungsdatei_.empty() ? ::Einstellungsdatei(progPfad) : einstellungsdatei_;
+}
+
+std::string Ablageorte::Skriptdatei(const std::string& progPfad) const {
+    return (skriptordner_.empty() ? progPfad : skriptordner_) + "/video.avs";
+}

@@ -1,0 +1,183 @@
+// Where the program keeps its settings file and its script. A program folder the user may write
+// to keeps both, as does one that already holds a Spurlupe.ini; otherwise, as for a program
+// installed for the whole system, they go to the user's own folders. Root may write anywhere,
+// so when the suite runs as root the probe runs as the unprivileged user "nobody".
+
+#include "Programmordner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t Niemand = 65534;
+
+// "~" stands for the user's home folder, "P" for the program folder.
+struct Ablagefall {
+    const char* name;
+    bool schreibgeschuetzt;
+    bool einstellungenDaneben;
+    std::vector<std::string> umgebung;  // NAME=WERT, ~ at the start of a value for the home folder
+    std::vector<std::string> vorhanden; // folders that stand before the start, mode 0755
+    std::string einstellungen;          // where the settings file is expected
+    std::string skript;                 // where the script is expected
+};
+
+void PrintTo(const Ablagefall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class Ablageorte : public testing::TestWithParam<Ablagefall> {
+  protected:
+    void SetUp() override {
+        alsRoot_ = geteuid() == 0;
+        if (alsRoot_ && getpwuid(Niemand) == nullptr) {
+            GTEST_SKIP() << "als root ohne Benutzer " << Niemand
+                         << ", unter dem Schreibschutz gälte";
+        }
+        // The user the probe runs as must reach both folders.
+        fs::permissions(programm.Pfad(), fs::perms::owner_all | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+        fs::permissions(benutzer.Pfad(),
+                        fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+        fs::create_directory(Heim());
+        SchreibeDatei(Heim() / "film.avi", "kein Film");
+        for (const auto& ordner : GetParam().vorhanden) {
+            fs::create_directories(Pfad(ordner));
+            fs::permissions(Pfad(ordner), fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+        }
+        if (alsRoot_) {
+            for (const auto& eintrag : fs::recursive_directory_iterator(Heim()))
+                ASSERT_EQ(lchown(eintrag.path().c_str(), Niemand, Niemand), 0);
+            ASSERT_EQ(lchown(Heim().c_str(), Niemand, Niemand), 0);
+        }
+        // The user's own copy of the program, a folder the user may write to.
+        if (alsRoot_ && !GetParam().schreibgeschuetzt) {
+            ASSERT_EQ(lchown(programm.Pfad().c_str(), Niemand, Niemand), 0);
+        }
+        if (GetParam().einstellungenDaneben)
+            SchreibeDatei(programm.Einstellungen(), "[Position]\nLinks=5\n");
+        if (GetParam().schreibgeschuetzt)
+            fs::permissions(programm.Pfad(),
+                            fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
+                            fs::perm_options::remove);
+    }
+
+    fs::path Heim() const { return benutzer / "heim"; }
+
+    std::string Pfad(const std::string& muster) const {
+        if (muster.starts_with("~"))
+            return Heim().string() + muster.substr(1);
+        if (muster.starts_with("P/"))
+            return (programm.Pfad() / muster.substr(2)).string();
+        return muster;
+    }
+
+    Sondenbericht Starte(const std::vector<std::string>& schritte) const {
+        // Only what the case sets: the suite's own XDG folders must not leak in.
+        std::vector<std::string> vorsatz{
+            "/usr/bin/env",    "-u", "XDG_CONFIG_HOME", "-u",
+            "XDG_RUNTIME_DIR", "-u", "XDG_CACHE_HOME",  "HOME=" + Heim().string()};
+        for (const auto& zuweisung : GetParam().umgebung) {
+            const auto gleich = zuweisung.find('=');
+            vorsatz.push_back(zuweisung.substr(0, gleich + 1) + Pfad(zuweisung.substr(gleich + 1)));
+        }
+        if (alsRoot_)
+            vorsatz.insert(vorsatz.end(),
+                           {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        return programm.StarteMit(vorsatz, schritte);
+    }
+
+    bool alsRoot_ = false;
+    Programmordner programm;
+    Testordner benutzer;
+};
+
+TEST_P(Ablageorte, EinstellungenUndSkriptAmErwartetenOrt) {
+    const auto& fall = GetParam();
+    const std::string film = (Heim() / "film.avi").string();
+    const auto programmVorher = Bestand(programm.Pfad());
+
+    const auto erste = Starte({"oeffne", film, "skript", "bewege", "30", "40", "schliesse"});
+    ASSERT_EQ(erste.Status(), 0) << erste.Ausgabe();
+    EXPECT_EQ(erste.Wert("einstellungsdatei"), Pfad(fall.einstellungen));
+    EXPECT_EQ(erste.Wert("skriptdatei"), Pfad(fall.skript));
+    const auto zweite = Starte({});
+    ASSERT_EQ(zweite.Status(), 0) << zweite.Ausgabe();
+
+    if (fall.schreibgeschuetzt && fall.einstellungenDaneben) {
+        // A portable copy on a read-only medium: read as it is, nothing written anywhere.
+        EXPECT_EQ(Bestand(programm.Pfad()), programmVorher);
+        EXPECT_EQ(zweite.Wert("start"), "5,100");
+        return;
+    }
+    EXPECT_EQ(LiesDatei(Pfad(fall.skript)), "DirectShowSource(\"" + film + "\")\r\n");
+    const std::string einstellungen = LiesDatei(Pfad(fall.einstellungen));
+    EXPECT_NE(einstellungen.find("Links=30"), std::string::npos) << einstellungen;
+    EXPECT_NE(einstellungen.find("Video=" + Heim().string()), std::string::npos) << einstellungen;
+    EXPECT_EQ(zweite.Wert("start"), "30,40");
+    EXPECT_EQ(zweite.Wert("startordner"), Heim().string());
+
+    if (fall.schreibgeschuetzt) {
+        EXPECT_EQ(Bestand(programm.Pfad()), programmVorher) << "im Programmordner geschrieben";
+        // Nobody else may read which files the user looks at, or swap the script.
+        struct stat skriptordner {};
+        ASSERT_EQ(lstat(fs::path(Pfad(fall.skript)).parent_path().c_str(), &skriptordner), 0);
+        EXPECT_EQ(skriptordner.st_mode & 0777, 0700u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmordner, Ablageorte,
+    testing::Values(
+        Ablagefall{"Beschreibbar",
+                   false,
+                   false,
+                   {"XDG_CONFIG_HOME=~/conf"},
+                   {},
+                   "P/Spurlupe.ini",
+                   "P/video.avs"},
+        Ablagefall{"SchreibgeschuetztMitXdgOrdnern",
+                   true,
+                   false,
+                   {"XDG_CONFIG_HOME=~/conf", "XDG_RUNTIME_DIR=~/run", "XDG_CACHE_HOME=~/cache"},
+                   {},
+                   "~/conf/Spurlupe/Spurlupe.ini",
+                   "~/run/Spurlupe/video.avs"},
+        Ablagefall{"SchreibgeschuetztOhneXdgVariablen",
+                   true,
+                   false,
+                   {},
+                   {},
+                   "~/.config/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs"},
+        // A relative base folder does not count; a script folder others can read is not used.
+        Ablagefall{"SchreibgeschuetztLaufzeitordnerNichtPrivat",
+                   true,
+                   false,
+                   {"XDG_CONFIG_HOME=conf", "XDG_RUNTIME_DIR=~/run"},
+                   {"~/run/Spurlupe"},
+                   "~/.config/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs"},
+        Ablagefall{"SchreibgeschuetztMitEinstellungenDaneben",
+                   true,
+                   true,
+                   {"XDG_CONFIG_HOME=~/conf"},
+                   {},
+                   "P/Spurlupe.ini",
+                   "P/video.avs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,193 @@
+// A file that comes from outside the open dialog, against our real MediaInfo.so: dropped from a
+// file manager, or given on the command line (TForm1::OeffneDatei, which the program's entry
+// calls). Either shows exactly what confirming the file in the dialog shows; anything but a
+// local regular file is refused, a drag of it already at the border of the window.
+
+#include "Felder.h"
+#include "InfoLesen.h"
+#include "Stellvertreter.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string FixturePfad(const std::string& name) {
+    return std::string(FIXTURE_ORDNER) + "/" + name;
+}
+
+QUrl Dateiadresse(const std::string& pfad) {
+    return QUrl::fromLocalFile(QString::fromStdString(pfad));
+}
+
+// A window whose dialog, were it run, would confirm a file no test drops.
+class VonAussen : public testing::Test {
+  protected:
+    VonAussen() {
+        DateiName.clear();
+        auto dialog = std::make_unique<FesteWahl>(FixturePfad("tone.mp3"));
+        dialog_ = dialog.get();
+        auto meldung = std::make_unique<Meldungsprotokoll>();
+        meldungen_ = meldung.get();
+        fenster = std::make_unique<TForm1>(std::move(dialog), std::move(meldung));
+    }
+
+    // What a drag over the window is told: true when the drop would be taken.
+    bool NimmtAn(const QMimeData& daten) {
+        QDragEnterEvent hinein(QPoint(150, 50), Qt::CopyAction, &daten, Qt::LeftButton,
+                               Qt::NoModifier);
+        hinein.ignore();
+        QCoreApplication::sendEvent(fenster.get(), &hinein);
+        QDragMoveEvent ueber(QPoint(160, 60), Qt::CopyAction, &daten, Qt::LeftButton,
+                             Qt::NoModifier);
+        ueber.ignore();
+        QCoreApplication::sendEvent(fenster.get(), &ueber);
+        EXPECT_EQ(hinein.isAccepted(), ueber.isAccepted()) << "Betreten und Ziehen uneins";
+        return hinein.isAccepted() && ueber.isAccepted();
+    }
+
+    // Drops and lets the window finish what the drop started.
+    bool LegeAb(const QMimeData& daten) {
+        QDropEvent ablegen(QPointF(160, 60), Qt::CopyAction, &daten, Qt::LeftButton,
+                           Qt::NoModifier);
+        ablegen.ignore();
+        QCoreApplication::sendEvent(fenster.get(), &ablegen);
+        QTest::qWait(50);
+        return ablegen.isAccepted();
+    }
+
+    std::unique_ptr<TForm1> fenster;
+    FesteWahl* dialog_ = nullptr;            // owned by the window
+    Meldungsprotokoll* meldungen_ = nullptr; // owned by the window
+};
+
+// Everything the window shows after a file, to compare two ways of choosing it.
+struct Anzeige {
+    std::string dateifeld;
+    Allgemein allgemein;
+    Videoseite video;
+    Tonseite ton;
+    std::vector<std::string> seiten;
+    bool operator==(const Anzeige&) const = default;
+};
+
+Anzeige AnzeigeVon(const QWidget& fenster) {
+    return {Dateifeld(fenster), LiesAllgemein(fenster), LiesVideoseite(fenster),
+            LiesTonseite(fenster, 1), SichtbareSeiten(fenster)};
+}
+
+void PrintTo(const Anzeige& anzeige, std::ostream* aus) {
+    *aus << anzeige.dateifeld << ' ';
+    PrintTo(anzeige.allgemein, aus);
+}
+
+Anzeige NachDemDialog(const std::string& datei) {
+    TForm1 fenster(std::make_unique<FesteWahl>(datei), std::make_unique<Meldungsprotokoll>());
+    fenster.findChild<QPushButton*>("Button1")->click();
+    return AnzeigeVon(fenster);
+}
+
+TEST_F(VonAussen, AbgelegteDateiZeigtWasDerDialogZeigt) {
+    const std::string avi = FixturePfad("xvid_mp3.avi");
+    QMimeData daten;
+    daten.setUrls({Dateiadresse(avi)});
+    EXPECT_TRUE(fenster->acceptDrops());
+    EXPECT_TRUE(NimmtAn(daten));
+    EXPECT_TRUE(LegeAb(daten));
+    EXPECT_EQ(DateiName, avi);
+    EXPECT_TRUE(meldungen_->texte.empty());
+    const Anzeige abgelegt = AnzeigeVon(*fenster);
+    EXPECT_EQ(abgelegt.allgemein.format, "RIFF-AVI : Audio Video Interleave");
+    EXPECT_EQ(abgelegt, NachDemDialog(avi));
+    // The next "Öffnen" starts beside it.
+    EXPECT_EQ(dialog_->Startordner(), FIXTURE_ORDNER);
+}
+
+TEST_F(VonAussen, VonMehrerenDieErste) {
+    QMimeData daten;
+    daten.setUrls(
+        {Dateiadresse(FixturePfad("tone.wav")), Dateiadresse(FixturePfad("xvid_mp3.avi"))});
+    EXPECT_TRUE(NimmtAn(daten));
+    EXPECT_TRUE(LegeAb(daten));
+    EXPECT_EQ(DateiName, FixturePfad("tone.wav"));
+    EXPECT_EQ(AnzeigeVon(*fenster), NachDemDialog(FixturePfad("tone.wav")));
+}
+
+TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
+    const std::string mkv = FixturePfad("h264_6aac.mkv");
+    fenster->OeffneDatei(mkv);
+    EXPECT_EQ(DateiName, mkv);
+    EXPECT_EQ(AnzeigeVon(*fenster), NachDemDialog(mkv));
+    EXPECT_EQ(dialog_->Startordner(), FIXTURE_ORDNER);
+}
+
+// A name that is no regular file changes nothing, not even the file field: the earlier file
+// stays, and the next "Öffnen" without a choice analyses it again.
+TEST_F(VonAussen, BefehlszeileOhneDateiAendertNichts) {
+    const std::string avi = FixturePfad("xvid_mp3.avi");
+    fenster->OeffneDatei(avi);
+    const Anzeige vorher = AnzeigeVon(*fenster);
+    for (const std::string& keineDatei :
+         {FixturePfad("gibt-es-nicht.avi"), std::string(FIXTURE_ORDNER), std::string("/dev/null"),
+          std::string()}) {
+        fenster->OeffneDatei(keineDatei);
+        EXPECT_EQ(DateiName, avi) << keineDatei;
+        EXPECT_EQ(AnzeigeVon(*fenster), vorher) << keineDatei;
+    }
+    EXPECT_TRUE(meldungen_->texte.empty());
+}
+
+struct Fremdes {
+    const char* name;
+    std::function<void(QMimeData&)> fuelle;
+};
+
+void PrintTo(const Fremdes& fremdes, std::ostream* aus) {
+    *aus << fremdes.name;
+}
+
+class Abgewiesen : public VonAussen, public testing::WithParamInterface<Fremdes> {};
+
+TEST_P(Abgewiesen, SchonBeimZiehenUndErstRechtBeimAblegen) {
+    QMimeData daten;
+    GetParam().fuelle(daten);
+    EXPECT_FALSE(NimmtAn(daten));
+    EXPECT_FALSE(LegeAb(daten));
+    EXPECT_EQ(DateiName, "");
+    EXPECT_EQ(Dateifeld(*fenster), "");
+    EXPECT_EQ(LiesAllgemein(*fenster), Allgemein{});
+    EXPECT_EQ(dialog_->Startordner(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ablegen, Abgewiesen,
+    testing::Values(
+        // A path as text, as an editor drags a selection, is not a file.
+        Fremdes{
+            "Text",
+            [](QMimeData& d) { d.setText(QString::fromStdString(FixturePfad("xvid_mp3.avi"))); }},
+        Fremdes{"WebAdresse",
+                [](QMimeData& d) {
+                    d.setUrls({QUrl(QStringLiteral("https://example.org/film.avi"))});
+                }},
+        Fremdes{"Ordner", [](QMimeData& d) { d.setUrls({Dateiadresse(FIXTURE_ORDNER)}); }},
+        Fremdes{"FehlendeDatei",
+                [](QMimeData& d) { d.setUrls({Dateiadresse(FixturePfad("gibt-es-nicht.avi"))}); }},
+        Fremdes{"ErsteIstKeineDatei",
+                [](QMimeData& d) {
+                    d.setUrls({QUrl(QStringLiteral("sftp://host/film.avi")),
+                               Dateiadresse(FixturePfad("xvid_mp3.avi"))});
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
