@@ -25,6 +25,7 @@
 //   meldung=...       each message box the window would have shown
 
 #include "Fensterplattform.h"
+#include "Hintergrundarbeit.h"
 #include "InfoLesen.h"
 
 #include <QApplication>
@@ -150,7 +151,8 @@ int main(int argc, char* argv[]) {
             // The generation that writes the script without asking a library about it.
             const auto generation = DllVersion;
             DllVersion = 4;
-            SpieldauerAusSkript();
+            Hintergrundarbeit hintergrund(&fenster);
+            SpieldauerAusSkript(hintergrund);
             DllVersion = generation;
         } else if (schritt == "programmordner") {
             ProgPfad = argument();
