@@ -110,7 +110,7 @@ encode "${small_video[@]}" -f lavfi -i "$(tone_source 440 44100)" "${x264[@]}" \
     -c:a alac -ac 1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact "$out/no_rate.mp4"
 
 encode "${small_video[@]}" -f lavfi -i "$(tone_source 440 48000)" \
-    -c:v libvpx -deadline realtime -cpu-used 8 -threads 1 -b:v 100k \
+    -c:v libvpx -deadline good -cpu-used 4 -threads 1 -b:v 100k \
     -c:a libvorbis -ac 1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
     "$out/clip.webm"
 

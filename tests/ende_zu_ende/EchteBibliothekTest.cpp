@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
              Videoseite{"AVC: H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10", "160 x 120", "250 kbit/s",
                         "1.333 (4:3)", "25.000"},
              {{"AAC: AAC (Advanced Audio Coding)", "64 kbit/s", "48 kHz / 1ch mono"}}},
-        // 33 582 bytes, 134 127 bit/s over 2.003 s; its EBML header's DocType is "webm". VP8
+        // 32 990 bytes, 131 762 bit/s over 2.003 s; its EBML header's DocType is "webm". VP8
         // and Vorbis state no rate, nor does the file.
         Soll{"clip.webm",
-             {"WebM: WebM", "32.8 KiB", "134 kbit/s", "00:00:02.003", "1"},
+             {"WebM: WebM", "32.2 KiB", "132 kbit/s", "00:00:02.003", "1"},
              Videoseite{"VP8: On2 VP8", "160 x 120", "", "1.333 (4:3)", "25.000"},
              {{"VORBIS: Vorbis", "", "48 kHz / 1ch mono"}}},
         // 75 687 bytes, 302 748 bit/s over 2.000 s; video 194 948, audio 96 056 bit/s.

@@ -105,7 +105,7 @@ void PrintTo(const GeneralCase& row, std::ostream* out) {
 
 const GeneralCase general_cases[] = {
     // The EBML header's DocType: "webm" here, "matroska" in the other.
-    {"clip.webm", "WebM", "WebM", "00:00:02.003", "134 kbit/s"},
+    {"clip.webm", "WebM", "WebM", "00:00:02.003", "132 kbit/s"},
     {"h264_6aac.mkv", "Matroska", "Matroska multimedia container", "00:00:02.021", "548 kbit/s"},
     // PCM at exactly 1 411 200 bit/s, the headers giving no length: the bytes after the header
     // over that rate. AVI: (360 516 - 5 620) x 8 / 1 411 200 = 2.0119 s, the index and chunk
