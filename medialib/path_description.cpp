@@ -16,19 +16,21 @@ std::optional<std::string> script_target(const std::string& path) {
     return play_time_script_target(*file, path);
 }
 
-MediaReport describe_script_target(const std::string& target) {
+MediaReport describe_script_target(const std::string& target, ScanRegistry& scans) {
+    // Listed from the start, so a stop asked for while the target's headers are read counts.
+    ScanRegistry::Scan scan = scans.start();
     // The target is analysed directly, never as a script again, so scripts cannot loop.
     MediaReport report = analyse_file(target);
-    std::optional<double> seconds = measure_play_time(target);
+    std::optional<double> seconds = measure_play_time(target, scan.control());
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
     return report;
 }
 
 } // namespace
 
-MediaReport describe_path(const std::string& path) {
+MediaReport describe_path(const std::string& path, ScanRegistry& scans) {
     if (std::optional<std::string> target = script_target(path))
-        return describe_script_target(*target);
+        return describe_script_target(*target, scans);
     return analyse_file(path);
 }
 
