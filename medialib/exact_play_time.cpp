@@ -55,7 +55,8 @@ std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
         return std::nullopt;
-    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path, true, &scan);
+    std::unique_ptr<MediaInput> input =
+        MediaInput::open(std::move(*file), path, true, Reading::Scan, &scan);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame durations from the parameters this finds.

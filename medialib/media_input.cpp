@@ -47,9 +47,9 @@ void IoContextFreer::operator()(AVIOContext* io) const {
 }
 
 std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string& name,
-                                             bool seekable, ScanControl* scan) {
+                                             bool seekable, Reading reading, ScanControl* scan) {
     set_allocation_ceiling();
-    std::unique_ptr<MediaInput> input(new MediaInput(std::move(file), scan));
+    std::unique_ptr<MediaInput> input(new MediaInput(std::move(file), reading, scan));
 
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(io_buffer_size));
     if (!buffer)
@@ -102,7 +102,8 @@ std::int64_t MediaInput::findings() const {
 
 bool MediaInput::may_read_on() {
     if (!cut_short_)
-        cut_short_ = scan_ ? scan_->stop_requested.load() : !budget_.allows(findings());
+        cut_short_ = (scan_ && scan_->stop_requested) ||
+                     (reading_ == Reading::Direct && !budget_.allows(findings()));
     return !cut_short_;
 }
 
@@ -118,7 +119,7 @@ void MediaInput::report_progress() {
 
 ssize_t MediaInput::fetch(std::uint8_t* buffer, int size) {
     std::optional<WorkBudget::NotCounted> not_counted;
-    if (!scan_)
+    if (reading_ == Reading::Direct)
         not_counted.emplace(budget_);
     return ::pread(file_.fd(), buffer, static_cast<std::size_t>(size),
                    static_cast<off_t>(position_));
@@ -141,7 +142,7 @@ int MediaInput::read(void* opaque, std::uint8_t* buffer, int size) {
         return AVERROR_EOF;
     input->position_ += got;
     input->bytes_read_ += got;
-    if (input->scan_)
+    if (input->reading_ == Reading::Scan && input->scan_)
         input->report_progress();
     return static_cast<int>(got);
 }

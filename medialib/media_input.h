@@ -24,20 +24,23 @@ struct IoContextFreer {
 };
 using IoContextPtr = std::unique_ptr<AVIOContext, IoContextFreer>;
 
+// How a MediaInput reads: a direct open within a WorkBudget (once it is spent, every further
+// read fails and libavformat gives up with what it has found), or a play-time scan through the
+// whole file that reports its progress. Either ends soon once its ScanControl, if any, is asked
+// to stop.
+enum class Reading { Direct, Scan };
+
 // libavformat reading one regular file through our own descriptor, so it can never open the
 // path again (or any other path a playlist or reference in the file names).
-//
-// A direct open (no scan) reads within a WorkBudget: once it is spent, every further read
-// fails, and libavformat gives up with what it has found. A play-time scan reads the whole file
-// instead, reports its progress to its ScanControl and stops reading when asked to.
 class MediaInput {
   public:
     // Null when libavformat does not recognise the file. name is used for its extension only.
     // seekable false makes libavformat read the file as a stream from its start: demuxers then
     // skip what lies far behind the headers, such as an AVI's index at the end of the file.
-    // scan, when given, must outlive the input.
+    // scan, when given, must outlive the input; a Reading::Scan needs one.
     static std::unique_ptr<MediaInput> open(RegularFile file, const std::string& name,
-                                            bool seekable, ScanControl* scan = nullptr);
+                                            bool seekable, Reading reading = Reading::Direct,
+                                            ScanControl* scan = nullptr);
 
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
@@ -54,7 +57,8 @@ class MediaInput {
     bool cut_short() const { return cut_short_; }
 
   private:
-    MediaInput(RegularFile file, ScanControl* scan) : file_(std::move(file)), scan_(scan) {}
+    MediaInput(RegularFile file, Reading reading, ScanControl* scan)
+        : file_(std::move(file)), reading_(reading), scan_(scan) {}
 
     static int read(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
@@ -66,6 +70,7 @@ class MediaInput {
     void report_progress();
 
     RegularFile file_;
+    Reading reading_;
     ScanControl* scan_;
     WorkBudget budget_;
     std::int64_t position_ = 0;

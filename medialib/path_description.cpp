@@ -20,7 +20,7 @@ MediaReport describe_script_target(const std::string& target, ScanRegistry& scan
     // Listed from the start, so a stop asked for while the target's headers are read counts.
     ScanRegistry::Scan scan = scans.start();
     // The target is analysed directly, never as a script again, so scripts cannot loop.
-    MediaReport report = analyse_file(target);
+    MediaReport report = analyse_file(target, &scan.control());
     std::optional<double> seconds = measure_play_time(target, scan.control());
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
     return report;
