@@ -59,8 +59,7 @@
  * measured; cover pictures and fonts are a few MB). A 100-byte WAVE file claiming a 1.6 GB text
  * is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's, so it holds for the
  * whole process: a host that uses FFmpeg itself beside this library gets the same ceiling for
- * its own allocations (Spurlupe uses FFmpeg only through this library). Chapter titles of MP4
- * files, which no answer uses, are not read.
+ * its own allocations (Spurlupe uses FFmpeg only through this library).
  */
 #ifndef MEDIAINFO_H
 #define MEDIAINFO_H

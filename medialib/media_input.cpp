@@ -23,21 +23,6 @@ int refuse_other_files(AVFormatContext*, AVIOContext**, const char*, int, AVDict
     return AVERROR(EPERM);
 }
 
-struct DictionaryFreer {
-    void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
-};
-using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryFreer>;
-
-// Options that skip reading what no answer of ours needs. Demuxers without them leave them
-// unused in the dictionary.
-DictionaryPtr demuxer_options() {
-    AVDictionary* options = nullptr;
-    // An MP4 chapter track's titles are samples far inside the file; the mov demuxer would
-    // seek to and read each one.
-    av_dict_set(&options, "ignore_chapters", "1", 0);
-    return DictionaryPtr(options);
-}
-
 } // namespace
 
 void IoContextFreer::operator()(AVIOContext* io) const {
@@ -73,12 +58,8 @@ std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string
     // libavformat asks this between the packets it probes; our reads ask the same.
     context->interrupt_callback = {&MediaInput::interrupted, input.get()};
     input->watched_ = context;
-    DictionaryPtr options = demuxer_options();
-    AVDictionary* unused = options.release();
     // On failure avformat_open_input frees the context itself.
-    const int opened = avformat_open_input(&context, name.c_str(), nullptr, &unused);
-    options.reset(unused);
-    if (opened < 0)
+    if (avformat_open_input(&context, name.c_str(), nullptr, nullptr) < 0)
         return nullptr;
     input->format_.reset(context);
     return input;
