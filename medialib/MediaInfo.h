@@ -41,8 +41,8 @@
  * new in the file: a stream, an entry of a stream's index, a stream's frame count, or a packet
  * while probing the streams. Time spent fetching the file's bytes from the disk is not counted,
  * and the count starts afresh at every finding, so real files, whose headers keep yielding
- * streams and tables, are read as far as before (a 10-hour MP4 whose tables take 12 MiB per
- * track spends at most 0.1 s between two findings), while a file of filler (endless tiny atoms,
+ * streams and tables, are read as far as before (the 12 MiB of tables of one track of a
+ * 10-hour MP4 take about 0.09 s between two findings), while a file of filler (endless tiny atoms,
  * chunks or elements, or a long stretch without a packet) ends after that fixed amount of work
  * whatever its size. A file cut short this way answers what was found up to then: its size
  * always, its format, counts and stream values when the headers read so far gave them, and
@@ -56,7 +56,9 @@
  * reading, and the file answers as not recognised or with what was known before. The largest
  * single blocks real files need are far below it: 66 MB for the index of the audio track of a
  * 10-hour MP4 (48 kHz AAC), and the largest attachment of a Matroska file, read whole (100 MB
- * measured; cover pictures and fonts are a few MB). A 100-byte WAVE file claiming a 1.6 GB text
+ * measured; cover pictures and fonts are a few MB). Only an MP4 track of more than some 35 hours
+ * of 48 kHz audio, or an attachment larger than 256 MiB, would reach it, and then answer as
+ * such files do above. The ceiling bounds each block, not their sum. A 100-byte WAVE file claiming a 1.6 GB text
  * is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's, so it holds for the
  * whole process: a host that uses FFmpeg itself beside this library gets the same ceiling for
  * its own allocations (Spurlupe uses FFmpeg only through this library).
