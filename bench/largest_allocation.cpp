@@ -1,7 +1,10 @@
 // Preloaded into a process (LD_PRELOAD), reports at its exit the largest single block the
 // process asked malloc, calloc, realloc or posix_memalign for: FFmpeg's av_malloc and
 // av_realloc end in these, so this is what the allocation ceiling in medialib must stay above.
-// Built and used by bench/allocation_needs.sh.
+// Run by hand on the largest real files at hand, for example:
+//   g++ -std=c++20 -O2 -shared -fPIC bench/largest_allocation.cpp -o /tmp/largest.so -ldl
+//   LD_PRELOAD=/tmp/largest.so build-bench/analyse_file FILE OLDER_BUILD/MediaInfo.so
+// (a library without the ceiling, so nothing is refused before it is measured).
 #include <dlfcn.h>
 
 #include <atomic>
