@@ -1,5 +1,5 @@
 // Preloaded into a process (LD_PRELOAD), reports at its exit the largest single block the
-// process asked malloc, calloc, realloc or posix_memalign for: FFmpeg's av_malloc and
+// process asked malloc, realloc or posix_memalign for: FFmpeg's av_malloc and
 // av_realloc end in these, so this is what the allocation ceiling in medialib must stay above.
 // Run by hand on the largest real files at hand, for example:
 //   g++ -std=c++20 -O2 -shared -fPIC bench/largest_allocation.cpp -o /tmp/largest.so -ldl
