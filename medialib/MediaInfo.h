@@ -58,10 +58,10 @@
  * 10-hour MP4 (48 kHz AAC), and the largest attachment of a Matroska file, read whole (100 MB
  * measured; cover pictures and fonts are a few MB). Only an MP4 track of more than some 35 hours
  * of 48 kHz audio, or an attachment larger than 256 MiB, would reach it, and then answer as
- * such files do above. The ceiling bounds each block, not their sum. A 100-byte WAVE file claiming a 1.6 GB text
- * is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's, so it holds for the
- * whole process: a host that uses FFmpeg itself beside this library gets the same ceiling for
- * its own allocations (Spurlupe uses FFmpeg only through this library).
+ * such files do above. The ceiling bounds each block, not their sum. A 100-byte WAVE file
+ * claiming a 1.6 GB text is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's,
+ * so it holds for the whole process: a host that uses FFmpeg itself beside this library gets
+ * the same ceiling for its own allocations (Spurlupe uses FFmpeg only through this library).
  */
 #ifndef MEDIAINFO_H
 #define MEDIAINFO_H
