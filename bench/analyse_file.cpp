@@ -1,9 +1,13 @@
 // Runs the program's whole analysis of one file through MediaInfo.so, in the program's order
 // of queries, so a benchmark can time it in a fresh process. With -v it prints the answers;
-// with -t the time from Open to Close in milliseconds, leaving out process start and loading.
+// with -t the time from Open to Close in milliseconds, leaving out process start and loading;
+// with -m that time, the processor time the analysis took (milliseconds) and the process's peak
+// resident memory at the end (KiB).
 //
-// Usage: analyse_file [-v|-t] FILE [LIBRARY]
+// Usage: analyse_file [-v|-t|-m] FILE [LIBRARY]
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -77,12 +81,19 @@ class Analysis {
 
 } // namespace
 
+double cpu_milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 int main(int argc, char** argv) {
     const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
     const bool timed = argc > 1 && std::strcmp(argv[1], "-t") == 0;
-    const int first = verbose || timed ? 2 : 1;
+    const bool measured = argc > 1 && std::strcmp(argv[1], "-m") == 0;
+    const int first = verbose || timed || measured ? 2 : 1;
     if (argc <= first) {
-        std::fprintf(stderr, "usage: %s [-v|-t] FILE [LIBRARY]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-v|-t|-m] FILE [LIBRARY]\n", argv[0]);
         return 2;
     }
     Library library{};
@@ -91,6 +102,7 @@ int main(int argc, char** argv) {
     // The first Open loads the library's analysis engine (FFmpeg): loading, not analysis, so it
     // happens before the clock starts.
     library.close(library.open(""));
+    const double cpu_start = cpu_milliseconds();
     const auto start = std::chrono::steady_clock::now();
     void* handle = library.open(argv[first]);
     Analysis(library, handle, verbose).run();
@@ -98,5 +110,11 @@ int main(int argc, char** argv) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     if (timed)
         std::printf("%.3f\n", took.count());
+    if (measured) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.1f %.1f %ld\n", took.count(), cpu_milliseconds() - cpu_start,
+                    usage.ru_maxrss);
+    }
     return 0;
 }

@@ -49,6 +49,33 @@
  *
  * Failures. No function lets an exception out: whatever fails inside (memory running out,
  * mostly) makes it answer its documented empty result: "" (u""), 0, or null from Open.
+ *
+ * Bounded work. A direct open (every open that is not a play-time script) stops reading once
+ * libavformat has spent 0.3 s of the opening thread's processor time without finding anything
+ * new in the file: a stream, an entry of a stream's index, a stream's frame count, or a packet
+ * while probing the streams. Time spent fetching the file's bytes from the disk is not counted,
+ * and the count starts afresh at every finding, so real files, whose headers keep yielding
+ * streams and tables, are read as far as before (the 12 MiB of tables of one track of a
+ * 10-hour MP4 take about 0.09 s between two findings), while a file of filler (endless tiny atoms,
+ * chunks or elements, or a long stretch without a packet) ends after that fixed amount of work
+ * whatever its size. A file cut short this way answers what was found up to then: its size
+ * always, its format, counts and stream values when the headers read so far gave them, and
+ * otherwise as a file not recognised as media. Play-time scans are not bounded this way; they
+ * read the whole file and can be stopped (MediaInfoA_Option "Scan_Stop").
+ *
+ * Bounded memory. The engine sets FFmpeg's ceiling for a single allocation (av_max_alloc) to
+ * 256 MiB before it first reads a file. Damaged and hostile files state sizes (of a text, an
+ * attachment, a table) that libavformat would allocate before it notices the file is far too
+ * short; above the ceiling the allocation is refused, libavformat gives up on what it was
+ * reading, and the file answers as not recognised or with what was known before. The largest
+ * single blocks real files need are far below it: 66 MB for the index of the audio track of a
+ * 10-hour MP4 (48 kHz AAC), and the largest attachment of a Matroska file, read whole (100 MB
+ * measured; cover pictures and fonts are a few MB). Only an MP4 track of more than some 35 hours
+ * of 48 kHz audio, or an attachment larger than 256 MiB, would reach it, and then answer as
+ * such files do above. The ceiling bounds each block, not their sum. A 100-byte WAVE file
+ * claiming a 1.6 GB text is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's,
+ * so it holds for the whole process: a host that uses FFmpeg itself beside this library gets
+ * the same ceiling for its own allocations (Spurlupe uses FFmpeg only through this library).
  */
 #ifndef MEDIAINFO_H
 #define MEDIAINFO_H
@@ -131,13 +158,16 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOE
  * Only regular files are read: directories, FIFOs, sockets and devices are refused without
  * being read (nothing blocks), as are missing and unreadable files. A direct open reads the
  * headers and a bounded amount of data at the start and end of the file, so its time does not
- * grow with the file's size.
+ * grow with the file's size; a file whose layout would make libavformat walk all of it is cut
+ * short after a fixed amount of work (see "Bounded work" at the top).
  *
  * A file of at most a few KiB whose whole content is the single line DirectShowSource("PATH")
  * ended by LF or CR LF is a play-time script: the handle then describes the file PATH (relative
  * paths are taken from the script's folder) as a direct open would, except that
  * PlayTime_String1 is measured from the timestamps of every packet of PATH, reading the whole
- * file without decoding it. The script itself is never run.
+ * file without decoding it. The script itself is never run. In the full build this scan
+ * reports its progress and can be stopped from another thread (MediaInfoA_State_Get with a
+ * null handle, MediaInfoA_Option "Scan_Stop"); a stopped scan leaves PlayTime_String1 "".
  *
  * Returns null only for a null path (or when memory runs out). Any other path, even one that
  * names no media, gets a handle whose answers tell what could be learnt; see
@@ -286,7 +316,7 @@ MEDIAINFO_API const char16_t* MediaInfo_Inform(void* handle) MEDIAINFO_NOEXCEPT;
 MEDIAINFO_API const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
                                                const char16_t* value) MEDIAINFO_NOEXCEPT;
 
-/* 10000 or 0 as MediaInfoA_State_Get. */
+/* As MediaInfoA_State_Get, the scan's progress for a null handle included. */
 MEDIAINFO_API int MediaInfo_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
 
 /* The number of streams of a kind as MediaInfoA_Count_Get. */
@@ -338,7 +368,14 @@ MEDIAINFO_API int MediaInfoA_Count_Get(void* handle, int streamKind,
 
 /*
  * Returns 10000 once the handle's file has been analysed and recognised as media (analysis
- * finishes inside Open), 0 for a file not recognised and for a null or unknown handle.
+ * finishes inside Open), 0 for a file not recognised and for an unknown handle.
+ *
+ * Extension of this library: with a null handle, returns the progress of the play-time scan
+ * that started last in this process (the whole-file read of a script's target, see
+ * MediaInfo_Open), in ten-thousandths of the target's size read, 0..10000: while the scan runs
+ * it grows with the bytes read and stays below 10000; once the scan has ended it is 10000,
+ * unless the scan was stopped, which leaves it where the stop found it. 0 when no scan ever
+ * started. May be called from any thread, also while another thread is inside an Open.
  */
 MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
 
@@ -353,6 +390,14 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *   "Complete"         value "1" or "0": MediaInfo_Complete_Set; returns ""
  *   "Complete_Get"     returns "1" or "0"
  *   "Inform"           value a layout name: MediaInfo_Inform_Set; returns its result
+ *   "Scan_Stop"        extension of this library: asks every play-time scan running at this
+ *                      moment to stop (a scan runs from the start of the script's Open, the
+ *                      target's direct reading included); each stops reading within 0.1 s,
+ *                      and its Open returns a handle whose PlayTime_String1 is "" and whose
+ *                      other values are what the target's headers gave before the stop. Scans
+ *                      started afterwards are not affected. The value is ignored; returns "1".
+ *                      May be called from any thread, also while another thread is inside an
+ *                      Open.
  * A null or unknown option yields "", and so does a null value where one is needed. The text
  * stays valid until the next call of the same Option function.
  */

@@ -34,7 +34,8 @@ const StreamFields* find_stream(void* handle, int stream_kind, int stream_number
 void* open(const char* path) {
     if (!path)
         return nullptr;
-    return handles().add(std::make_unique<MediaHandle>(describe_path(path)));
+    return handles().add(
+        std::make_unique<MediaHandle>(describe_path(path, library_state().scans)));
 }
 
 void close(void* handle) {
@@ -70,6 +71,8 @@ int count(void* handle, int stream_kind) {
 }
 
 int state(void* handle) {
+    if (!handle)
+        return library_state().scans.latest_progress();
     const MediaHandle* media = handles().find(handle);
     return media && media->report().recognised() ? 10000 : 0;
 }
@@ -109,6 +112,10 @@ const char* option(const char* name, const char* value) {
     }
     if (same_ignoring_case(option, "Inform"))
         return set_inform_layout(value);
+    if (same_ignoring_case(option, "Scan_Stop")) {
+        library_state().scans.stop_all();
+        return "1";
+    }
     return "";
 }
 

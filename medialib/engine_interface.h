@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media_report.h"
+#include "scan_control.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,16 +14,17 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 1;
+inline constexpr int engine_interface_version = 2;
 
 struct EngineInterface {
     int version;
     std::size_t size; // sizeof(EngineInterface) as the engine was built
 
-    // As file_analysis.h describes.
-    MediaReport (*analyse_file)(const std::string& path);
-    // As exact_play_time.h describes.
-    std::optional<double> (*measure_play_time)(const std::string& path);
+    // As file_analysis.h describes; `scan` is null for a direct open.
+    MediaReport (*analyse_file)(const std::string& path, ScanControl* scan);
+    // As exact_play_time.h describes. `scan` lives in MediaInfo.so, which reads its progress
+    // and asks it to stop from other threads while the engine reads.
+    std::optional<double> (*measure_play_time)(const std::string& path, ScanControl& scan);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
 };

@@ -19,14 +19,14 @@ constexpr char engine_file_name[] = "spurlupe-engine.so";
 constexpr char report_variable[] = "SPURLUPE_ENGINE_ERRORS";
 
 // What a file that is not media answers: its size, if it is a readable regular file.
-MediaReport size_only(const std::string& path) {
+MediaReport size_only(const std::string& path, ScanControl*) {
     MediaReport report;
     if (std::optional<RegularFile> file = RegularFile::open(path))
         report.general().set("FileSize_String4", format_file_size(file->size()));
     return report;
 }
 
-std::optional<double> no_play_time(const std::string&) {
+std::optional<double> no_play_time(const std::string&, ScanControl&) {
     return std::nullopt;
 }
 

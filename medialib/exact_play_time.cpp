@@ -49,13 +49,14 @@ class TimeSpan {
     double latest_ = -INFINITY;
 };
 
-} // namespace
-
-std::optional<double> measure_play_time(const std::string& path) {
+std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
+    if (scan.stop_requested)
+        return std::nullopt;
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
         return std::nullopt;
-    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path, true);
+    std::unique_ptr<MediaInput> input =
+        MediaInput::open(std::move(*file), path, true, Reading::Scan, &scan);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame durations from the parameters this finds.
@@ -72,7 +73,19 @@ std::optional<double> measure_play_time(const std::string& path) {
             span.add(*packet, context.streams[index]->time_base);
         av_packet_unref(packet.get());
     }
+    // A stopped scan saw only part of the packets; their span would be too short.
+    if (input->cut_short())
+        return std::nullopt;
     return span.length();
+}
+
+} // namespace
+
+std::optional<double> measure_play_time(const std::string& path, ScanControl& scan) {
+    std::optional<double> seconds = scan_packets(path, scan);
+    if (!scan.stop_requested)
+        scan.progress = ScanControl::finished;
+    return scan.stop_requested ? std::nullopt : seconds;
 }
 
 } // namespace medialib

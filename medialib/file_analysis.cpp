@@ -183,7 +183,7 @@ void describe_unreadable_riff(const std::string& form, MediaReport& report) {
 
 } // namespace
 
-MediaReport analyse_file(const std::string& path) {
+MediaReport analyse_file(const std::string& path, ScanControl* scan) {
     MediaReport report;
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
@@ -196,7 +196,8 @@ MediaReport analyse_file(const std::string& path) {
     // libavformat would load an AVI's whole index from the end of the file; read as a stream,
     // it stops at the headers, and avi_index.h reads the little of the index we need.
     const bool seekable = riff_form != "AVI ";
-    std::unique_ptr<MediaInput> input = MediaInput::open(std::move(*file), path, seekable);
+    std::unique_ptr<MediaInput> input =
+        MediaInput::open(std::move(*file), path, seekable, Reading::Direct, scan);
     if (!input) {
         if (riff_form)
             describe_unreadable_riff(*riff_form, report);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "handle_registry.h"
+#include "scan_registry.h"
 #include "settings.h"
 
 #include <mutex>
@@ -8,10 +9,11 @@
 
 namespace medialib {
 
-// The one piece of state the C API needs across calls: its handles, its settings and the
-// answers of the handle-less Option functions.
+// The one piece of state the C API needs across calls: its handles, its settings, the running
+// play-time scans and the answers of the handle-less Option functions.
 struct LibraryState {
     HandleRegistry handles;
+    ScanRegistry scans;
     Settings settings;
     std::mutex option_mutex;
     std::u16string wide_option_answer;

@@ -1,6 +1,10 @@
 #include "media_input.h"
 
+#include "allocation_ceiling.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace medialib {
@@ -28,8 +32,9 @@ void IoContextFreer::operator()(AVIOContext* io) const {
 }
 
 std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string& name,
-                                             bool seekable) {
-    std::unique_ptr<MediaInput> input(new MediaInput(std::move(file)));
+                                             bool seekable, Reading reading, ScanControl* scan) {
+    set_allocation_ceiling();
+    std::unique_ptr<MediaInput> input(new MediaInput(std::move(file), reading, scan));
 
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(io_buffer_size));
     if (!buffer)
@@ -50,6 +55,9 @@ std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string
     context->io_open = refuse_other_files;
     context->probesize = probe_bytes;
     context->max_analyze_duration = analyze_microseconds;
+    // libavformat asks this between the packets it probes; our reads ask the same.
+    context->interrupt_callback = {&MediaInput::interrupted, input.get()};
+    input->watched_ = context;
     // On failure avformat_open_input frees the context itself.
     if (avformat_open_input(&context, name.c_str(), nullptr, nullptr) < 0)
         return nullptr;
@@ -61,15 +69,62 @@ void MediaInput::find_stream_info() {
     avformat_find_stream_info(format_.get(), nullptr);
 }
 
+std::int64_t MediaInput::findings() const {
+    std::int64_t found = packets_probed_;
+    if (!watched_)
+        return found;
+    found += watched_->nb_streams;
+    for (unsigned i = 0; i < watched_->nb_streams; ++i) {
+        const AVStream& stream = *watched_->streams[i];
+        found += avformat_index_get_entries_count(&stream) + (stream.nb_frames > 0);
+    }
+    return found;
+}
+
+bool MediaInput::may_read_on() {
+    if (!cut_short_)
+        cut_short_ = (scan_ && scan_->stop_requested) ||
+                     (reading_ == Reading::Direct && !budget_.allows(findings()));
+    return !cut_short_;
+}
+
+void MediaInput::report_progress() {
+    const std::int64_t size = file_.size();
+    if (size <= 0)
+        return;
+    // Only the scan's end may claim the whole: a demuxer can read parts twice.
+    const double share = static_cast<double>(bytes_read_) / static_cast<double>(size);
+    scan_->progress =
+        std::min(ScanControl::finished - 1, static_cast<int>(share * ScanControl::finished));
+}
+
+ssize_t MediaInput::fetch(std::uint8_t* buffer, int size) {
+    std::optional<WorkBudget::NotCounted> not_counted;
+    if (reading_ == Reading::Direct)
+        not_counted.emplace(budget_);
+    return ::pread(file_.fd(), buffer, static_cast<std::size_t>(size),
+                   static_cast<off_t>(position_));
+}
+
+int MediaInput::interrupted(void* opaque) {
+    auto* input = static_cast<MediaInput*>(opaque);
+    ++input->packets_probed_;
+    return input->may_read_on() ? 0 : 1;
+}
+
 int MediaInput::read(void* opaque, std::uint8_t* buffer, int size) {
     auto* input = static_cast<MediaInput*>(opaque);
-    ssize_t got = ::pread(input->file_.fd(), buffer, static_cast<std::size_t>(size),
-                          static_cast<off_t>(input->position_));
+    if (!input->may_read_on())
+        return AVERROR_EXIT;
+    ssize_t got = input->fetch(buffer, size);
     if (got < 0)
         return AVERROR(errno);
     if (got == 0)
         return AVERROR_EOF;
     input->position_ += got;
+    input->bytes_read_ += got;
+    if (input->reading_ == Reading::Scan && input->scan_)
+        input->report_progress();
     return static_cast<int>(got);
 }
 

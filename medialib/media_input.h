@@ -1,9 +1,12 @@
 #pragma once
 
 #include "regular_file.h"
+#include "scan_control.h"
+#include "work_budget.h"
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -21,6 +24,12 @@ struct IoContextFreer {
 };
 using IoContextPtr = std::unique_ptr<AVIOContext, IoContextFreer>;
 
+// How a MediaInput reads: a direct open within a WorkBudget (once it is spent, every further
+// read fails and libavformat gives up with what it has found), or a play-time scan through the
+// whole file that reports its progress. Either ends soon once its ScanControl, if any, is asked
+// to stop.
+enum class Reading { Direct, Scan };
+
 // libavformat reading one regular file through our own descriptor, so it can never open the
 // path again (or any other path a playlist or reference in the file names).
 class MediaInput {
@@ -28,8 +37,10 @@ class MediaInput {
     // Null when libavformat does not recognise the file. name is used for its extension only.
     // seekable false makes libavformat read the file as a stream from its start: demuxers then
     // skip what lies far behind the headers, such as an AVI's index at the end of the file.
+    // scan, when given, must outlive the input; a Reading::Scan needs one.
     static std::unique_ptr<MediaInput> open(RegularFile file, const std::string& name,
-                                            bool seekable);
+                                            bool seekable, Reading reading = Reading::Direct,
+                                            ScanControl* scan = nullptr);
 
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
@@ -42,14 +53,32 @@ class MediaInput {
     // what the headers gave.
     void find_stream_info();
 
+    // True once reading was cut short: the budget was spent or the scan asked to stop.
+    bool cut_short() const { return cut_short_; }
+
   private:
-    explicit MediaInput(RegularFile file) : file_(std::move(file)) {}
+    MediaInput(RegularFile file, Reading reading, ScanControl* scan)
+        : file_(std::move(file)), reading_(reading), scan_(scan) {}
 
     static int read(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
+    static int interrupted(void* opaque);
+
+    bool may_read_on();
+    ssize_t fetch(std::uint8_t* buffer, int size);
+    std::int64_t findings() const;
+    void report_progress();
 
     RegularFile file_;
+    Reading reading_;
+    ScanControl* scan_;
+    WorkBudget budget_;
     std::int64_t position_ = 0;
+    std::int64_t bytes_read_ = 0;
+    std::int64_t packets_probed_ = 0;
+    bool cut_short_ = false;
+    // The context being opened or open, for counting what libavformat has found so far.
+    AVFormatContext* watched_ = nullptr;
     IoContextPtr io_;
     FormatContextPtr format_; // last: closed before the I/O context it reads through
 };

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the media library's libFuzzer target with clang (address and undefined-behaviour
 # sanitizers) in build-fuzz/ and runs it for the given number of seconds (default 600).
-# The corpus starts from the test fixtures and grows in build-fuzz/corpus; crashes land in
-# build-fuzz/artifacts. Extra arguments go to libFuzzer.
+# The corpus starts from the test fixtures and the small hostile files of
+# make-crafted-fixtures.sh, and grows in build-fuzz/corpus; crashes land in build-fuzz/artifacts.
+# An input that makes one allocation above the library's ceiling for FFmpeg (256 MiB, see
+# medialib/allocation_ceiling.h) or makes the process hold more than 1 GiB is a finding: no real
+# header needs that much. Extra arguments go to libFuzzer.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,6 +15,7 @@ build=$root/build-fuzz
 mkdir -p "$build/objects" "$build/corpus" "$build/artifacts"
 
 [ -f "$build/seeds/xvid_mp3.avi" ] || "$root/scripts/make-fixtures.sh" "$build/seeds"
+[ -f "$build/seeds/huge_isft.wav" ] || "$root/scripts/make-crafted-fixtures.sh" "$build/seeds"
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC -Wall -Wextra
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
@@ -38,4 +42,4 @@ clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" "${ffmpeg_libs[@]}" 
 
 cd "$build"
 exec ./media_file_fuzzer corpus seeds -max_total_time="$seconds" -max_len=131072 \
-    -timeout=20 -rss_limit_mb=4096 -artifact_prefix=artifacts/ -print_final_stats=1 "$@"
+    -timeout=20 -rss_limit_mb=1024 -malloc_limit_mb=288 -artifact_prefix=artifacts/ -print_final_stats=1 "$@"
