@@ -1,5 +1,6 @@
 #include "Programmordner.h"
 
+#include "Nutzerlauf.h"
 #include "Prozess.h"
 
 Programmordner::Programmordner() {
@@ -10,5 +11,12 @@ Sondenbericht Programmordner::Starte(const std::vector<std::string>& schritte) c
     std::vector<std::string> aufruf{(ordner_ / "Einstellungssonde").string()};
     aufruf.insert(aufruf.end(), schritte.begin(), schritte.end());
     const auto ergebnis = FuehreAus(aufruf);
+    return Sondenbericht(ergebnis.status, ergebnis.ausgabe);
+}
+
+Sondenbericht Programmordner::StarteAlsNutzer(const std::vector<std::string>& schritte) const {
+    std::vector<std::string> aufruf{(ordner_ / "Einstellungssonde").string()};
+    aufruf.insert(aufruf.end(), schritte.begin(), schritte.end());
+    const auto ergebnis = Nutzerlauf::FuehreAus(aufruf);
     return Sondenbericht(ergebnis.status, ergebnis.ausgabe);
 }

@@ -18,6 +18,8 @@ class Programmordner {
 
     // Runs the probe there with these steps (see Einstellungssonde.cpp) to its end.
     Sondenbericht Starte(const std::vector<std::string>& schritte = {}) const;
+    // The same as an ordinary user (see Nutzerlauf.h), once the folder was handed over.
+    Sondenbericht StarteAlsNutzer(const std::vector<std::string>& schritte = {}) const;
 
   private:
     Testordner ordner_;
