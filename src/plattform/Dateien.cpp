@@ -122,8 +122,8 @@ class Zwischendatei {
                                                 int& fehler) {
         for (int versuch = 0; versuch < 100; ++versuch) {
             std::string pfad = Zwischenname(ordner);
-            Deskriptor datei(open(pfad.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus));
+            Deskriptor datei(
+                open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus));
             fehler = errno;
             if (datei)
                 return Zwischendatei(std::move(pfad), std::move(datei));
@@ -257,8 +257,8 @@ std::string Lesedatei::LiesAnfang(std::size_t hoechstens) const {
     std::string daten;
     char puffer[8192];
     for (long position = 0; daten.size() < hoechstens;) {
-        const ssize_t stueck =
-            pread(deskriptor_, puffer, std::min(sizeof puffer, hoechstens - daten.size()), position);
+        const ssize_t stueck = pread(deskriptor_, puffer,
+                                     std::min(sizeof puffer, hoechstens - daten.size()), position);
         if (stueck < 0 && errno == EINTR)
             continue;
         if (stueck < 0)

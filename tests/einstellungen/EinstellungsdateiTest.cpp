@@ -152,11 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const fs::path& d) { SchreibeAufgefuellt(d, 190 * MiB, true); }, 100},
         Fremddateifall{"NullbyteAmEnde",
                        [](const fs::path& d) { SchreibeDatei(d, Gueltig + '\0'); }, 100},
-        Fremddateifall{"NullbyteInEinemWert",
-                       [](const fs::path& d) {
-                           SchreibeDatei(d, "[Position]\nLinks=7\0x\nOben=8\n"s);
-                       },
-                       100}),
+        Fremddateifall{
+            "NullbyteInEinemWert",
+            [](const fs::path& d) { SchreibeDatei(d, "[Position]\nLinks=7\0x\nOben=8\n"s); }, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the process read, by the kernel's count.
@@ -435,8 +433,8 @@ TEST_P(SchreibbarAlsNutzer, WirdGeschrieben) {
 }
 
 const std::string NeuerInhalt = "[Position]\nLinks=1\nOben=2\n\n\n[Pfad]\nVideo=/v\n";
-constexpr fs::perms Rw_r__r__ = fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms Rw_r__r__ =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 INSTANTIATE_TEST_SUITE_P(
     Einstellungsdatei, SchreibbarAlsNutzer,
@@ -618,9 +616,9 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const Testordner& o) {
                                   Nutzerlauf::Uebergib(o.Pfad());
                                   SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
-                                  fs::permissions(o / "Spurlupe.ini",
-                                                  fs::perms::owner_read | fs::perms::group_read |
-                                                      fs::perms::others_read);
+                                  fs::permissions(o / "Spurlupe.ini", fs::perms::owner_read |
+                                                                          fs::perms::group_read |
+                                                                          fs::perms::others_read);
                                   return (o / "Spurlupe.ini").string();
                               },
                               true},

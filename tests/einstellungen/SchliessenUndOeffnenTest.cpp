@@ -387,8 +387,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file that is no settings file of ours is not read either: the window starts where it
 // would without one.
-class FremdeDateiBeimStart : public SchliessenUndOeffnen,
-                    public testing::WithParamInterface<std::function<void(const fs::path&)>> {};
+class FremdeDateiBeimStart
+    : public SchliessenUndOeffnen,
+      public testing::WithParamInterface<std::function<void(const fs::path&)>> {};
 
 TEST_P(FremdeDateiBeimStart, StartMitDenVorgaben) {
     GetParam()(programm.Einstellungen());

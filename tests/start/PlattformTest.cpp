@@ -292,46 +292,46 @@ void Schreibgeschuetzt(const fs::path& pfad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dateien, ErsetzenAlsNutzer,
-    testing::Values(
-        Nutzerfall{"SchreibbareDateiAnOrtGeschrieben",
-                   [](const fs::path& o) {
-                       fs::create_directory(o / "Programm");
-                       std::ofstream(o / "Programm" / "video.avs") << "alt";
-                       // A second name shows that the file itself got the new content.
-                       fs::create_hard_link(o / "Programm" / "video.avs", o / "zweiter Name");
-                       Nutzerlauf::Uebergib(o);
-                       Schreibgeschuetzt(o / "Programm");
-                   },
-                   true,
-                   {{"Programm/video.avs", "neu\r\n"}, {"zweiter Name", "neu\r\n"}}},
-        Nutzerfall{"NurLesbareDateiBleibt",
-                   [](const fs::path& o) {
-                       fs::create_directory(o / "Programm");
-                       std::ofstream(o / "Programm" / "video.avs") << "alt";
-                       Nutzerlauf::Uebergib(o);
-                       Schreibgeschuetzt(o / "Programm" / "video.avs");
-                       Schreibgeschuetzt(o / "Programm");
-                   },
-                   false,
-                   {{"Programm/video.avs", "alt"}}},
-        Nutzerfall{"VerknuepfungWirdNichtBeschrieben",
-                   [](const fs::path& o) {
-                       fs::create_directory(o / "Programm");
-                       std::ofstream(o / "fremd") << "unberuehrt";
-                       fs::create_symlink(o / "fremd", o / "Programm" / "video.avs");
-                       Nutzerlauf::Uebergib(o);
-                       Schreibgeschuetzt(o / "Programm");
-                   },
-                   false,
-                   {{"Programm/video.avs", "-> fremd"}, {"fremd", "unberuehrt"}}},
-        Nutzerfall{"OhneDateiKeineDatei",
-                   [](const fs::path& o) {
-                       fs::create_directory(o / "Programm");
-                       Nutzerlauf::Uebergib(o);
-                       Schreibgeschuetzt(o / "Programm");
-                   },
-                   false,
-                   {}}),
+    testing::Values(Nutzerfall{"SchreibbareDateiAnOrtGeschrieben",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   std::ofstream(o / "Programm" / "video.avs") << "alt";
+                                   // A second name shows that the file itself got the new content.
+                                   fs::create_hard_link(o / "Programm" / "video.avs",
+                                                        o / "zweiter Name");
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               true,
+                               {{"Programm/video.avs", "neu\r\n"}, {"zweiter Name", "neu\r\n"}}},
+                    Nutzerfall{"NurLesbareDateiBleibt",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   std::ofstream(o / "Programm" / "video.avs") << "alt";
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm" / "video.avs");
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               false,
+                               {{"Programm/video.avs", "alt"}}},
+                    Nutzerfall{"VerknuepfungWirdNichtBeschrieben",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   std::ofstream(o / "fremd") << "unberuehrt";
+                                   fs::create_symlink(o / "fremd", o / "Programm" / "video.avs");
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               false,
+                               {{"Programm/video.avs", "-> fremd"}, {"fremd", "unberuehrt"}}},
+                    Nutzerfall{"OhneDateiKeineDatei",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               false,
+                               {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dateien, ErsetzenInEinenFehlendenOrdnerScheitert) {
