@@ -387,21 +387,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file that is no settings file of ours is not read either: the window starts where it
 // would without one.
-class FremdeDateiBeimStart
-    : public SchliessenUndOeffnen,
-      public testing::WithParamInterface<std::function<void(const fs::path&)>> {};
+struct Fremddateifall {
+    const char* name;
+    std::function<void(const fs::path&)> schreibe;
+};
+
+void PrintTo(const Fremddateifall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class FremdeDateiBeimStart : public SchliessenUndOeffnen,
+                             public testing::WithParamInterface<Fremddateifall> {};
 
 TEST_P(FremdeDateiBeimStart, StartMitDenVorgaben) {
-    GetParam()(programm.Einstellungen());
+    GetParam().schreibe(programm.Einstellungen());
     const auto bericht = programm.Starte();
     ASSERT_TRUE(LiefOhneMeldung(bericht));
     EXPECT_EQ(bericht.Wert("start"), "100,100");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenster, FremdeDateiBeimStart,
-                         testing::Values(SchreibeUeberEinMiB, [](const fs::path& datei) {
-                             SchreibeDatei(datei, AlterInhalt + '\0');
-                         }));
+                         testing::Values(Fremddateifall{"UeberEinMiB", SchreibeUeberEinMiB},
+                                         Fremddateifall{"MitNullbyte",
+                                                        [](const fs::path& datei) {
+                                                            SchreibeDatei(datei,
+                                                                          AlterInhalt + '\0');
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What the user's file asks for ------------------------------------------------------
 

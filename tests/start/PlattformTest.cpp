@@ -168,6 +168,11 @@ struct Rechtefall {
     fs::perms umask;
 };
 
+void PrintTo(const Rechtefall& fall, std::ostream* aus) {
+    *aus << std::oct << static_cast<int>(fall.vorher) << " unter umask "
+         << static_cast<int>(fall.umask) << std::dec;
+}
+
 class ErsetzenMitRechten : public Dateien, public testing::WithParamInterface<Rechtefall> {};
 
 // The umask is whatever the test says, to show that it plays no part.
