@@ -185,7 +185,7 @@ void TForm1::Analysiere() {
         {ui->EditA41, ui->EditA42, ui->EditA43},
     }};
     for (int n = 0; n < 4 && tonspuren > n; ++n) {
-        ui->PageMain->setTabVisible(ui->PageMain->indexOf(seiten[n]), true);
+        ZeigeStromseite(seiten[n]);
         const auto& [codecFeld, bitrateFeld, eigenschaftenFeld] = felder[n];
         const std::string codec = analyse.Q(2, n, "Codec");
         Setze(codecFeld, codec.empty() ? "?" : codec);
@@ -203,7 +203,7 @@ void TForm1::Analysiere() {
 }
 
 void TForm1::FuelleVideoseite(const Analyse& analyse, const std::string& fourCC) {
-    ui->PageMain->setTabVisible(ui->PageMain->indexOf(ui->TabVideo), true);
+    ZeigeStromseite(ui->TabVideo);
     const std::string codec = analyse.Q(1, 0, "Codec");
     if (!codec.empty())
         Setze(ui->EditV1, codec + ": " + analyse.Q(1, 0, "Codec_String"));

@@ -21,6 +21,10 @@ int ZahlOder(const char* text, int vorgabe) {
     return text == nullptr ? vorgabe : GanzeZahl(text).value_or(vorgabe);
 }
 
+// Our file holds a few short lines. Anything larger, or with zero bytes in it, is some other
+// program's file or no text at all: not ours to read whole, nor to replace.
+constexpr std::size_t GroessteDatei = 1024 * 1024;
+
 // Only a regular file is read: a FIFO planted at that name must not hang the start.
 std::optional<std::string> LiesText(const std::string& datei) {
     if (!Plattform::IstDatei(datei))
@@ -29,7 +33,10 @@ std::optional<std::string> LiesText(const std::string& datei) {
     if (!eingabe)
         return std::nullopt;
     try {
-        return eingabe->LiesAlles();
+        std::string text = eingabe->LiesAnfang(GroessteDatei + 1);
+        if (text.size() > GroessteDatei || text.find('\0') != std::string::npos)
+            return std::nullopt;
+        return text;
     } catch (const Plattform::Dateifehler&) {
         return std::nullopt;
     }
@@ -151,5 +158,5 @@ void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle
         throw Plattform::Dateifehler("Einstellungen nicht darstellbar");
     if (const auto nachspann = Nachspann(alt); !nachspann.empty())
         inhalt += "\n" + nachspann;
-    Plattform::SchreibeErsetzend(datei, inhalt);
+    Plattform::AktualisiereDatei(datei, inhalt);
 }

@@ -86,8 +86,17 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::VerbergeStromseiten() {
+    // Hiding the active page's tab would make the page control pick a neighbour of its own.
+    seiteDesNutzers_ = ui->PageMain->currentWidget();
+    ui->PageMain->setCurrentWidget(ui->TabGeneral);
     for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+}
+
+void TForm1::ZeigeStromseite(QWidget* seite) {
+    ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), true);
+    if (seite == seiteDesNutzers_)
+        ui->PageMain->setCurrentWidget(seite);
 }
 
 void TForm1::EinstellungenAnwenden() {

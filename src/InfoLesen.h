@@ -80,8 +80,11 @@ class TForm1 : public QWidget {
     void FormClose();
     void EinstellungenAnwenden();
     void BeschrifteLabels();
-    // Hides the tabs of the video and audio pages; "General" always stays.
+    // Hides the tabs of the video and audio pages; "General" always stays, and is the active
+    // page until the page that was active before has its tab shown again.
     void VerbergeStromseiten();
+    // Shows the tab of a video or audio page; the page the user was on becomes active again.
+    void ZeigeStromseite(QWidget* seite);
     void ZeigeStatus(const std::string& text, bool fehler);
     // The chosen file becomes DateiName; the dialog opens in its folder from now on.
     void Uebernimm(const std::string& pfad);
@@ -94,4 +97,6 @@ class TForm1 : public QWidget {
     std::unique_ptr<Oeffnendialog> OpenDialog1;
     std::unique_ptr<Meldung> meldung_;
     std::unique_ptr<Hintergrundarbeit> hintergrund_;
+    // The page that was active when the stream pages were last hidden.
+    QWidget* seiteDesNutzers_ = nullptr;
 };

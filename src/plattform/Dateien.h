@@ -29,8 +29,9 @@ class Lesedatei {
     // Exactly `anzahl` bytes from `position`; throws Dateifehler on a short read or error.
     std::string LiesGenau(long position, std::size_t anzahl) const;
 
-    // Everything from the start to the end; throws Dateifehler on a read error.
-    std::string LiesAlles() const;
+    // The bytes from the start, but no more than `hoechstens`: fewer only at the file's end.
+    // Throws Dateifehler on a read error.
+    std::string LiesAnfang(std::size_t hoechstens) const;
 
     Lesedatei(Lesedatei&& andere) noexcept;
     Lesedatei& operator=(Lesedatei&&) = delete;
@@ -44,9 +45,17 @@ class Lesedatei {
 };
 
 // Writes `inhalt` to a fresh file in the same folder and renames it over `pfad`, so readers
-// see the old content or the whole new one, and a link standing at `pfad` is replaced rather
-// than written through. Throws Dateifehler; on failure the old file is untouched.
+// see the old content or the whole new one. A link standing at `pfad` is replaced rather than
+// written through; a regular file's permissions pass to its successor. Only where the folder
+// takes no new file is an existing regular file (never a link) written in place, if the user
+// may write it. Throws Dateifehler; the old file is untouched unless that write in place
+// failed half-way. Stale temporary files of earlier, interrupted writes are cleared.
 void SchreibeErsetzend(const std::string& pfad, const std::string& inhalt);
+
+// The same for a file that belongs to the user rather than to the program: a link at `pfad`
+// is followed and its target replaced, in the target's folder; and a file the user may not
+// write, or that is no regular file, is left as it is (Dateifehler).
+void AktualisiereDatei(const std::string& pfad, const std::string& inhalt);
 
 // Removes whatever file stands at that path; false if nothing was removed.
 bool Loesche(const std::string& pfad);

@@ -257,6 +257,72 @@ TEST_F(Dateianalyse, OhneStroemeNurGeneralMitFrischenTexten) {
     EXPECT_EQ(Feld("EditV1"), "XVID: MPEG-4 part 2");
 }
 
+// The page the user reads stays active when the next file has it too; otherwise "General".
+struct Seitenfall {
+    const char* start;
+    int videos;
+    int tonspuren;
+    const char* danach;
+};
+
+void PrintTo(const Seitenfall& fall, std::ostream* aus) {
+    *aus << fall.start << ", " << fall.videos << " Video, " << fall.tonspuren << " Ton";
+}
+
+class AktiveSeite : public Dateianalyse, public testing::WithParamInterface<Seitenfall> {
+  protected:
+    QTabWidget* Seiten() const { return fenster->findChild<QTabWidget*>("PageMain"); }
+    void Waehle(const std::string& titel) {
+        for (int i = 0; i < Seiten()->count(); ++i)
+            if (Seiten()->tabText(i).toStdString() == titel)
+                Seiten()->setCurrentIndex(i);
+    }
+    std::string Aktiv() const { return Seiten()->tabText(Seiten()->currentIndex()).toStdString(); }
+};
+
+TEST_P(AktiveSeite, BleibtWennIhrTabWiederErscheint) {
+    const auto& fall = GetParam();
+    TypischeDatei();
+    Antworte(0, 0, "AudioCount", "4");
+    Oeffne(Datei("Erste.avi"));
+    ASSERT_EQ(SichtbareTabs().size(), 6u);
+    Waehle(fall.start);
+    ASSERT_EQ(Aktiv(), fall.start);
+
+    Antworte(0, 0, "VideoCount", std::to_string(fall.videos));
+    Antworte(0, 0, "AudioCount", std::to_string(fall.tonspuren));
+    Oeffne(Datei("Zweite.avi"));
+    ASSERT_TRUE(meldung->texte.empty());
+    EXPECT_EQ(Aktiv(), fall.danach);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seiten, AktiveSeite,
+    testing::Values(Seitenfall{"General", 1, 1, "General"}, Seitenfall{"General", 1, 4, "General"},
+                    Seitenfall{"General", 0, 1, "General"}, Seitenfall{"General", 0, 4, "General"},
+                    Seitenfall{"Video", 1, 1, "Video"}, Seitenfall{"Video", 1, 4, "Video"},
+                    Seitenfall{"Video", 0, 1, "General"}, Seitenfall{"Video", 0, 4, "General"},
+                    Seitenfall{"Audio 1", 1, 1, "Audio 1"}, Seitenfall{"Audio 1", 1, 4, "Audio 1"},
+                    Seitenfall{"Audio 1", 0, 1, "Audio 1"}, Seitenfall{"Audio 1", 0, 4, "Audio 1"},
+                    Seitenfall{"Audio 3", 1, 1, "General"}, Seitenfall{"Audio 3", 1, 4, "Audio 3"},
+                    Seitenfall{"Audio 3", 0, 1, "General"},
+                    Seitenfall{"Audio 3", 0, 4, "Audio 3"}));
+
+// An analysis that ends in an error shows the page the user was on only if its tab came
+// back before the error.
+TEST_F(AktiveSeite, NachEinemFehlerNurWennDerTabSchonDaIst) {
+    TypischeDatei();
+    Antworte(0, 0, "AudioCount", "4");
+    Oeffne(Datei("Erste.avi"));
+    Waehle("Audio 3");
+    fake.Abfrage(2, 1, "Codec", "", FakeAbsturz);
+    Oeffne(Datei("Zweite.avi"));
+    ASSERT_EQ(meldung->texte.size(), 1u);
+    EXPECT_EQ(Aktiv(), "General");
+    EXPECT_EQ(SichtbareTabs(),
+              (std::vector<std::string>{"General", "Video", "Audio 1", "Audio 2"}));
+}
+
 // --- the dialog -----------------------------------------------------------------------------
 
 TEST_F(Dateianalyse, ErsterDialogAbgebrochenAendertNichts) {

@@ -1,20 +1,25 @@
 // Spurlupe.ini read and written directly, with real files in a folder of each test's own.
 
 #include "Einstellungen.h"
+#include "Nutzerlauf.h"
 #include "Testordner.h"
 #include "Zeilen.h"
 #include "plattform/Dateien.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -101,6 +106,75 @@ TEST(Einstellungsdatei, OhneDateiDieVorgaben) {
     EXPECT_EQ(gelesen.links, 100);
     EXPECT_EQ(gelesen.oben, 100);
     EXPECT_EQ(gelesen.video, "");
+}
+
+// A file over 1 MiB or with a zero byte is no settings file of ours, whatever its beginning.
+struct Fremddateifall {
+    const char* name;
+    std::function<void(const fs::path&)> schreibe;
+    int links; // 7 when it was read
+};
+
+void PrintTo(const Fremddateifall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class FremdeDatei : public testing::TestWithParam<Fremddateifall> {
+  protected:
+    Testordner ordner;
+};
+
+const std::string Gueltig = "[Position]\nLinks=7\nOben=8\n";
+
+// Valid settings, then blanks (or nothing: a hole in a sparse file) up to `groesse` bytes.
+void SchreibeAufgefuellt(const fs::path& datei, std::uintmax_t groesse, bool loch) {
+    SchreibeDatei(datei, loch ? Gueltig : Gueltig + std::string(groesse - Gueltig.size(), '\n'));
+    fs::resize_file(datei, groesse);
+}
+
+TEST_P(FremdeDatei, GibtDieVorgaben) {
+    GetParam().schreibe(ordner / "Spurlupe.ini");
+    const auto gelesen = LiesEinstellungen((ordner / "Spurlupe.ini").string());
+    EXPECT_EQ(gelesen.links, GetParam().links);
+    EXPECT_EQ(gelesen.oben, GetParam().links == 7 ? 8 : 100);
+}
+
+constexpr std::uintmax_t MiB = 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Einstellungsdatei, FremdeDatei,
+    testing::Values(
+        Fremddateifall{"GenauEinMiB", [](const fs::path& d) { SchreibeAufgefuellt(d, MiB, false); },
+                       7},
+        Fremddateifall{"EinByteMehr",
+                       [](const fs::path& d) { SchreibeAufgefuellt(d, MiB + 1, false); }, 100},
+        Fremddateifall{"HundertNeunzigMiBMitLoch",
+                       [](const fs::path& d) { SchreibeAufgefuellt(d, 190 * MiB, true); }, 100},
+        Fremddateifall{"NullbyteAmEnde",
+                       [](const fs::path& d) { SchreibeDatei(d, Gueltig + '\0'); }, 100},
+        Fremddateifall{
+            "NullbyteInEinemWert",
+            [](const fs::path& d) { SchreibeDatei(d, "[Position]\nLinks=7\0x\nOben=8\n"s); }, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the process read, by the kernel's count.
+std::uintmax_t GeleseneBytes() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        std::uintmax_t wert = 0;
+        io >> wert;
+        if (name == "rchar:")
+            return wert;
+    }
+    throw std::runtime_error("kein rchar in /proc/self/io");
+}
+
+TEST(Einstellungsdatei, GrosseDateiWirdNichtGanzGelesen) {
+    Testordner ordner;
+    SchreibeAufgefuellt(ordner / "Spurlupe.ini", 64 * MiB, true);
+    const auto vorher = GeleseneBytes();
+    LiesEinstellungen((ordner / "Spurlupe.ini").string());
+    EXPECT_LE(GeleseneBytes() - vorher, MiB + 1 + 64 * 1024);
 }
 
 // ---- Writing ----------------------------------------------------------------------------
@@ -273,15 +347,26 @@ TEST_F(Schreiben, UnsereSchluesselInJederSchreibweiseErsetzt) {
 
 // ---- Replacing, never writing over ------------------------------------------------------
 
-TEST_F(Schreiben, VerknuepfungWirdErsetztNichtBeschrieben) {
+std::vector<std::string> Namen(const fs::path& ordner) {
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner))
+        namen.push_back(eintrag.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// The user's link stays, and the file it leads to is updated; the new file is made beside
+// the target, in the target's folder.
+TEST_F(Schreiben, VerknuepfungFuehrtZumZiel) {
     Testordner anderswo;
-    const std::string ziel = "[Position]\nLinks=1\nOben=2\n; im Ziel\n";
-    SchreibeDatei(anderswo / "ziel.ini", ziel);
+    SchreibeDatei(anderswo / "ziel.ini", "[Position]\nLinks=1\nOben=2\n; im Ziel\n");
     fs::create_symlink(anderswo / "ziel.ini", Datei());
     SchreibeEinstellungen(Datei(), 3, 4, "");
-    EXPECT_FALSE(fs::is_symlink(Datei()));
-    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"[Position]", "Links=3", "Oben=4", "; im Ziel"}));
-    EXPECT_EQ(LiesDatei(anderswo / "ziel.ini"), ziel);
+    EXPECT_EQ(fs::read_symlink(Datei()), anderswo / "ziel.ini");
+    EXPECT_TRUE(EnthaeltDerReiheNach(NichtleereZeilen(LiesDatei(anderswo / "ziel.ini")),
+                                     {"[Position]", "Links=3", "Oben=4", "; im Ziel"}));
+    EXPECT_EQ(Namen(ordner.Pfad()), std::vector<std::string>{"Spurlupe.ini"});
+    EXPECT_EQ(Namen(anderswo.Pfad()), std::vector<std::string>{"ziel.ini"});
 }
 
 TEST_F(Schreiben, NeueDateiStattAlteUeberschrieben) {
@@ -298,11 +383,137 @@ TEST_F(Schreiben, NeueDateiStattAlteUeberschrieben) {
 TEST_F(Schreiben, KeineZwischendateiBleibtZurueck) {
     SchreibeEinstellungen(Datei(), 3, 4, "");
     SchreibeEinstellungen(Datei(), 5, 6, "");
-    std::vector<std::string> namen;
-    for (const auto& eintrag : fs::directory_iterator(ordner.Pfad()))
-        namen.push_back(eintrag.path().filename().string());
-    EXPECT_EQ(namen, std::vector<std::string>{"Spurlupe.ini"});
+    EXPECT_EQ(Namen(ordner.Pfad()), std::vector<std::string>{"Spurlupe.ini"});
 }
+
+// ---- Permissions, as an ordinary user -----------------------------------------------------
+
+// Runs the write in a process of its own, as an ordinary user (see Nutzerlauf.h): root writes
+// where the permissions say no. True when the file was written.
+testing::AssertionResult SchreibtAlsNutzer(const std::string& datei) {
+    const auto ergebnis = Nutzerlauf::FuehreAus(
+        {Nutzerlauf::Erreichbar(DATEISONDE), "einstellungen", datei, "1", "2", "/v"});
+    if (ergebnis.status == 0 && ergebnis.ausgabe.starts_with("geschrieben=1"))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "Status " << ergebnis.status << ": " << ergebnis.ausgabe;
+}
+
+void NimmSchreibrecht(const fs::path& pfad) {
+    fs::permissions(pfad, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+const std::string AlterInhalt = "[Position]\nLinks=-5\nOben=-6\n";
+
+struct Erlaubtfall {
+    const char* name;
+    // Sets up the folder and hands it to the user; returns the path to write to.
+    std::function<std::string(const Testordner&)> richteEin;
+    // Everything under the folder afterwards.
+    std::function<std::map<std::string, std::string>(const Testordner&)> nachher;
+    fs::perms rechte; // of the file written
+};
+
+void PrintTo(const Erlaubtfall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class SchreibbarAlsNutzer : public testing::TestWithParam<Erlaubtfall> {
+  protected:
+    Testordner ordner;
+};
+
+TEST_P(SchreibbarAlsNutzer, WirdGeschrieben) {
+    if (const auto hindernis = Nutzerlauf::Hindernis())
+        GTEST_SKIP() << *hindernis;
+    const std::string datei = GetParam().richteEin(ordner);
+    EXPECT_TRUE(SchreibtAlsNutzer(datei));
+    EXPECT_EQ(Bestand(ordner.Pfad()), GetParam().nachher(ordner));
+    EXPECT_EQ(fs::status(datei).permissions(), GetParam().rechte);
+}
+
+const std::string NeuerInhalt = "[Position]\nLinks=1\nOben=2\n\n\n[Pfad]\nVideo=/v\n";
+constexpr fs::perms Rw_r__r__ =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    Einstellungsdatei, SchreibbarAlsNutzer,
+    testing::Values(
+        Erlaubtfall{"SchreibgeschuetzterOrdnerSchreibbareDatei",
+                    [](const Testordner& o) {
+                        fs::create_directory(o / "Programm");
+                        SchreibeDatei(o / "Programm" / "Spurlupe.ini", AlterInhalt);
+                        fs::permissions(o / "Programm" / "Spurlupe.ini", Rw_r__r__);
+                        // A second name shows that the file itself was written.
+                        fs::create_hard_link(o / "Programm" / "Spurlupe.ini", o / "zweiter Name");
+                        Nutzerlauf::Uebergib(o.Pfad());
+                        NimmSchreibrecht(o / "Programm");
+                        return (o / "Programm" / "Spurlupe.ini").string();
+                    },
+                    [](const Testordner&) {
+                        return std::map<std::string, std::string>{
+                            {"Programm", "<Ordner>"},
+                            {"Programm/Spurlupe.ini", NeuerInhalt},
+                            {"zweiter Name", NeuerInhalt}};
+                    },
+                    Rw_r__r__},
+        Erlaubtfall{"VerknuepfungAusSchreibgeschuetztemOrdner",
+                    [](const Testordner& o) {
+                        fs::create_directory(o / "Programm");
+                        fs::create_directory(o / "Konfiguration");
+                        SchreibeDatei(o / "Konfiguration" / "ziel.ini", AlterInhalt);
+                        fs::permissions(o / "Konfiguration" / "ziel.ini", Rw_r__r__);
+                        fs::create_symlink("../Konfiguration/ziel.ini",
+                                           o / "Programm" / "Spurlupe.ini");
+                        Nutzerlauf::Uebergib(o.Pfad());
+                        NimmSchreibrecht(o / "Programm");
+                        return (o / "Programm" / "Spurlupe.ini").string();
+                    },
+                    [](const Testordner&) {
+                        return std::map<std::string, std::string>{
+                            {"Programm", "<Ordner>"},
+                            {"Programm/Spurlupe.ini", "-> ../Konfiguration/ziel.ini"},
+                            {"Konfiguration", "<Ordner>"},
+                            {"Konfiguration/ziel.ini", NeuerInhalt}};
+                    },
+                    Rw_r__r__},
+        Erlaubtfall{"NurFuerDenEigentuemer",
+                    [](const Testordner& o) {
+                        SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                        fs::permissions(o / "Spurlupe.ini",
+                                        fs::perms::owner_read | fs::perms::owner_write);
+                        Nutzerlauf::Uebergib(o.Pfad());
+                        return (o / "Spurlupe.ini").string();
+                    },
+                    [](const Testordner&) {
+                        return std::map<std::string, std::string>{{"Spurlupe.ini", NeuerInhalt}};
+                    },
+                    fs::perms::owner_read | fs::perms::owner_write},
+        Erlaubtfall{"FuerDieGruppeSchreibbar",
+                    [](const Testordner& o) {
+                        SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                        fs::permissions(o / "Spurlupe.ini", Rw_r__r__ | fs::perms::group_write);
+                        Nutzerlauf::Uebergib(o.Pfad());
+                        return (o / "Spurlupe.ini").string();
+                    },
+                    [](const Testordner&) {
+                        return std::map<std::string, std::string>{{"Spurlupe.ini", NeuerInhalt}};
+                    },
+                    Rw_r__r__ | fs::perms::group_write},
+        // Left by a write that was killed: the next write clears it.
+        Erlaubtfall{"AlteZwischendatei",
+                    [](const Testordner& o) {
+                        SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                        fs::permissions(o / "Spurlupe.ini", Rw_r__r__);
+                        SchreibeDatei(o / ".spurlupe-k1LL9d", "[Position]\nLin");
+                        Nutzerlauf::Uebergib(o.Pfad());
+                        return (o / "Spurlupe.ini").string();
+                    },
+                    [](const Testordner&) {
+                        return std::map<std::string, std::string>{{"Spurlupe.ini", NeuerInhalt}};
+                    },
+                    Rw_r__r__}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- When it cannot be written ----------------------------------------------------------
 
@@ -310,7 +521,7 @@ struct Sperrfall {
     const char* name;
     // Makes writing fail; returns the path to write to.
     std::function<std::string(const Testordner&)> richteEin;
-    bool nurOhneRoot; // permission bits do not stop root
+    bool alsNutzer; // about permissions, which do not stop root
 };
 
 void PrintTo(const Sperrfall& fall, std::ostream* aus) {
@@ -323,15 +534,18 @@ class NichtSchreibbar : public testing::TestWithParam<Sperrfall> {
 };
 
 TEST_P(NichtSchreibbar, FehlerUndNichtsVeraendert) {
-    if (GetParam().nurOhneRoot && geteuid() == 0)
-        GTEST_SKIP() << "als root halten Zugriffsrechte kein Schreiben auf";
+    if (GetParam().alsNutzer) {
+        if (const auto hindernis = Nutzerlauf::Hindernis())
+            GTEST_SKIP() << *hindernis;
+    }
     const std::string datei = GetParam().richteEin(ordner);
     const auto vorher = Bestand(ordner.Pfad());
-    EXPECT_THROW(SchreibeEinstellungen(datei, 1, 2, "/v"), Plattform::Dateifehler);
+    if (GetParam().alsNutzer)
+        EXPECT_FALSE(SchreibtAlsNutzer(datei));
+    else
+        EXPECT_THROW(SchreibeEinstellungen(datei, 1, 2, "/v"), Plattform::Dateifehler);
     EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
 }
-
-const std::string AlterInhalt = "[Position]\nLinks=-5\nOben=-6\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Einstellungsdatei, NichtSchreibbar,
@@ -354,6 +568,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   return (o / "Spurlupe.ini").string();
                               },
                               false},
+                    Sperrfall{"VerknuepfungImKreis",
+                              [](const Testordner& o) {
+                                  fs::create_symlink(o / "Spurlupe.ini", o / "Spurlupe.ini");
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              false},
                     Sperrfall{"ProgrammordnerIstKeinOrdner",
                               [](const Testordner& o) {
                                   SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
@@ -361,18 +581,51 @@ INSTANTIATE_TEST_SUITE_P(
                                   return (o / "Programm" / "Spurlupe.ini").string();
                               },
                               false},
-                    Sperrfall{"SchreibgeschuetzterOrdner",
+                    Sperrfall{"UeberEinMiB",
+                              [](const Testordner& o) {
+                                  SchreibeAufgefuellt(o / "Spurlupe.ini", MiB + 1, true);
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              false},
+                    Sperrfall{"MitNullbyte",
+                              [](const Testordner& o) {
+                                  SchreibeDatei(o / "Spurlupe.ini", AlterInhalt + '\0');
+                                  return (o / "Spurlupe.ini").string();
+                              },
+                              false},
+                    Sperrfall{"SchreibgeschuetzterOrdnerUndDatei",
                               [](const Testordner& o) {
                                   fs::create_directory(o / "Programm");
                                   SchreibeDatei(o / "Programm" / "Spurlupe.ini", AlterInhalt);
-                                  fs::permissions(o / "Programm",
-                                                  fs::perms::owner_read | fs::perms::owner_exec);
+                                  Nutzerlauf::Uebergib(o.Pfad());
+                                  NimmSchreibrecht(o / "Programm" / "Spurlupe.ini");
+                                  NimmSchreibrecht(o / "Programm");
                                   return (o / "Programm" / "Spurlupe.ini").string();
+                              },
+                              true},
+                    Sperrfall{"SchreibgeschuetzterOrdnerOhneDatei",
+                              [](const Testordner& o) {
+                                  fs::create_directory(o / "Programm");
+                                  Nutzerlauf::Uebergib(o.Pfad());
+                                  NimmSchreibrecht(o / "Programm");
+                                  return (o / "Programm" / "Spurlupe.ini").string();
+                              },
+                              true},
+                    // Another's file that the user may only read, in the user's own folder.
+                    Sperrfall{"NurLesbareDateiEinesAnderen",
+                              [](const Testordner& o) {
+                                  Nutzerlauf::Uebergib(o.Pfad());
+                                  SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                                  fs::permissions(o / "Spurlupe.ini", fs::perms::owner_read |
+                                                                          fs::perms::group_read |
+                                                                          fs::perms::others_read);
+                                  return (o / "Spurlupe.ini").string();
                               },
                               true},
                     Sperrfall{"UnlesbareDatei",
                               [](const Testordner& o) {
                                   SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
+                                  Nutzerlauf::Uebergib(o.Pfad());
                                   fs::permissions(o / "Spurlupe.ini", fs::perms::owner_write);
                                   return (o / "Spurlupe.ini").string();
                               },

@@ -21,6 +21,8 @@ class Programmordner {
     // The same, started through a command that runs the probe, such as env or setpriv.
     Sondenbericht StarteMit(const std::vector<std::string>& vorsatz,
                             const std::vector<std::string>& schritte) const;
+    // The same as an ordinary user (see Nutzerlauf.h), once the folder was handed over.
+    Sondenbericht StarteAlsNutzer(const std::vector<std::string>& schritte = {}) const;
 
   private:
     Testordner ordner_;

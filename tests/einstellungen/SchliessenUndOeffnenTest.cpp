@@ -1,6 +1,7 @@
 // The real window closed and opened again, each time in a program folder of the test's own
 // (see Programmordner.h), under Qt's offscreen platform.
 
+#include "Nutzerlauf.h"
 #include "Programmordner.h"
 #include "Zeilen.h"
 
@@ -271,11 +272,22 @@ TEST_F(Videoordner, AbgebrochenOhneAltenKeinPfad) {
 
 const std::string AlterInhalt = "[Position]\nLinks=-5\nOben=-6\n";
 
+void NimmSchreibrecht(const fs::path& pfad) {
+    fs::permissions(pfad, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// Valid settings first, then a hole up to just over 1 MiB: no settings file of ours.
+void SchreibeUeberEinMiB(const fs::path& datei) {
+    SchreibeDatei(datei, AlterInhalt);
+    fs::resize_file(datei, 1024 * 1024 + 1);
+}
+
 struct Sperrfall {
     const char* name;
     // Makes writing fail; returns the steps to add before closing.
     std::function<std::vector<std::string>(const Programmordner&)> richteEin;
-    bool nurOhneRoot; // permission bits do not stop root
+    bool alsNutzer; // about permissions, which do not stop root: run as an ordinary user
 };
 
 void PrintTo(const Sperrfall& fall, std::ostream* aus) {
@@ -286,12 +298,15 @@ class SchliessenOhneSchreiben : public SchliessenUndOeffnen,
                                 public testing::WithParamInterface<Sperrfall> {};
 
 TEST_P(SchliessenOhneSchreiben, FensterSchliesstStillUndNichtsAendertSich) {
-    if (GetParam().nurOhneRoot && geteuid() == 0)
-        GTEST_SKIP() << "als root halten Zugriffsrechte kein Schreiben auf";
+    if (GetParam().alsNutzer) {
+        if (const auto hindernis = Nutzerlauf::Hindernis())
+            GTEST_SKIP() << *hindernis;
+    }
     auto schritte = GetParam().richteEin(programm);
     schritte.insert(schritte.end(), {"bewege", "30", "40", "schliesse"});
     const auto vorher = Bestand(programm.Pfad());
-    const auto bericht = programm.Starte(schritte);
+    const auto bericht =
+        GetParam().alsNutzer ? programm.StarteAlsNutzer(schritte) : programm.Starte(schritte);
     EXPECT_TRUE(LiefOhneMeldung(bericht));
     EXPECT_EQ(bericht.Wert("geschlossen"), "1");
     EXPECT_EQ(Bestand(programm.Pfad()), vorher);
@@ -321,25 +336,106 @@ INSTANTIATE_TEST_SUITE_P(
                 return std::vector<std::string>{"programmordner", (p.Pfad() / "Datei").string()};
             },
             false},
-        Sperrfall{"SchreibgeschuetzterOrdner",
+        Sperrfall{"UeberEinMiB",
+                  [](const Programmordner& p) {
+                      SchreibeUeberEinMiB(p.Einstellungen());
+                      return std::vector<std::string>{};
+                  },
+                  false},
+        Sperrfall{"MitNullbyte",
+                  [](const Programmordner& p) {
+                      SchreibeDatei(p.Einstellungen(), AlterInhalt + '\0');
+                      return std::vector<std::string>{};
+                  },
+                  false},
+        Sperrfall{"SchreibgeschuetzterOrdnerUndDatei",
                   [](const Programmordner& p) {
                       SchreibeDatei(p.Einstellungen(), AlterInhalt);
-                      fs::permissions(p.Pfad(), fs::perms::owner_read | fs::perms::owner_exec);
+                      Nutzerlauf::Uebergib(p.Pfad());
+                      NimmSchreibrecht(p.Einstellungen());
+                      NimmSchreibrecht(p.Pfad());
+                      return std::vector<std::string>{};
+                  },
+                  true},
+        Sperrfall{"SchreibgeschuetzterOrdnerOhneDatei",
+                  [](const Programmordner& p) {
+                      Nutzerlauf::Uebergib(p.Pfad());
+                      NimmSchreibrecht(p.Pfad());
+                      return std::vector<std::string>{};
+                  },
+                  true},
+        // Another's file that the user may only read, in the user's own folder.
+        Sperrfall{"NurLesbareDateiEinesAnderen",
+                  [](const Programmordner& p) {
+                      Nutzerlauf::Uebergib(p.Pfad());
+                      SchreibeDatei(p.Einstellungen(), AlterInhalt);
+                      fs::permissions(p.Einstellungen(), fs::perms::owner_read |
+                                                             fs::perms::group_read |
+                                                             fs::perms::others_read);
                       return std::vector<std::string>{};
                   },
                   true},
         Sperrfall{"UnlesbareDatei",
                   [](const Programmordner& p) {
                       SchreibeDatei(p.Einstellungen(), AlterInhalt);
+                      Nutzerlauf::Uebergib(p.Pfad());
                       fs::permissions(p.Einstellungen(), fs::perms::owner_write);
                       return std::vector<std::string>{};
                   },
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- A link at the file's name ----------------------------------------------------------
+// A file that is no settings file of ours is not read either: the window starts where it
+// would without one.
+struct Fremddateifall {
+    const char* name;
+    std::function<void(const fs::path&)> schreibe;
+};
 
-TEST_F(SchliessenUndOeffnen, VerknuepfungWirdGelesenUndDannErsetzt) {
+void PrintTo(const Fremddateifall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class FremdeDateiBeimStart : public SchliessenUndOeffnen,
+                             public testing::WithParamInterface<Fremddateifall> {};
+
+TEST_P(FremdeDateiBeimStart, StartMitDenVorgaben) {
+    GetParam().schreibe(programm.Einstellungen());
+    const auto bericht = programm.Starte();
+    ASSERT_TRUE(LiefOhneMeldung(bericht));
+    EXPECT_EQ(bericht.Wert("start"), "100,100");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenster, FremdeDateiBeimStart,
+                         testing::Values(Fremddateifall{"UeberEinMiB", SchreibeUeberEinMiB},
+                                         Fremddateifall{"MitNullbyte",
+                                                        [](const fs::path& datei) {
+                                                            SchreibeDatei(datei,
+                                                                          AlterInhalt + '\0');
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What the user's file asks for ------------------------------------------------------
+
+// The program folder is read-only, but the settings file in it is the user's to write: it is
+// written where it stands.
+TEST_F(SchliessenUndOeffnen, SchreibgeschuetzterOrdnerMitSchreibbarerDatei) {
+    if (const auto hindernis = Nutzerlauf::Hindernis())
+        GTEST_SKIP() << *hindernis;
+    SchreibeDatei(programm.Einstellungen(), AlterInhalt);
+    Nutzerlauf::Uebergib(programm.Pfad());
+    NimmSchreibrecht(programm.Pfad());
+    const auto bericht = programm.StarteAlsNutzer({"bewege", "30", "40", "schliesse"});
+    ASSERT_TRUE(LiefOhneMeldung(bericht));
+    EXPECT_EQ(bericht.Wert("start"), "-5,-6");
+    EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=30", "Oben=40"}));
+    const auto bestand = Bestand(programm.Pfad());
+    EXPECT_EQ(bestand.size(), 2u) << "nur die Sonde und ihre Einstellungen";
+}
+
+// A link at the file's name is the user's way of keeping the file elsewhere: it is read
+// through, and its target, not the link, gets the new values.
+TEST_F(SchliessenUndOeffnen, VerknuepfungWirdGelesenUndIhrZielGeschrieben) {
     Testordner anderswo;
     const std::string ziel = "[Position]\nLinks=-20\nOben=40\n; im Ziel\n";
     SchreibeDatei(anderswo / "ziel.ini", ziel);
@@ -347,9 +443,8 @@ TEST_F(SchliessenUndOeffnen, VerknuepfungWirdGelesenUndDannErsetzt) {
     const auto bericht = programm.Starte({"bewege", "10", "20", "schliesse"});
     ASSERT_TRUE(LiefOhneMeldung(bericht));
     EXPECT_EQ(bericht.Wert("start"), "-20,40");
-    EXPECT_FALSE(fs::is_symlink(programm.Einstellungen()));
+    EXPECT_EQ(fs::read_symlink(programm.Einstellungen()), anderswo / "ziel.ini");
     EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"[Position]", "Links=10", "Oben=20", "; im Ziel"}));
-    EXPECT_EQ(LiesDatei(anderswo / "ziel.ini"), ziel);
 }
 
 } // namespace

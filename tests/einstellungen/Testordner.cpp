@@ -44,7 +44,8 @@ void SchreibeDatei(const fs::path& datei, const std::string& inhalt) {
 std::map<std::string, std::string> Bestand(const fs::path& ordner) {
     std::map<std::string, std::string> bestand;
     for (const auto& eintrag : fs::recursive_directory_iterator(ordner)) {
-        const auto name = fs::relative(eintrag.path(), ordner).string();
+        // Lexically: relative() would name a link by its target.
+        const auto name = eintrag.path().lexically_relative(ordner).string();
         if (eintrag.is_symlink())
             bestand[name] = "-> " + fs::read_symlink(eintrag.path()).string();
         else if (eintrag.is_regular_file() && eintrag.file_size() <= 4096 &&

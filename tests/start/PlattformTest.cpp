@@ -1,6 +1,7 @@
 // The platform layer's promises the window relies on: library faults become errors, file
 // tests never mistake a FIFO or folder for a file, and replacing a file is all or nothing.
 
+#include "Nutzerlauf.h"
 #include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
@@ -10,9 +11,15 @@
 
 #include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <map>
+#include <set>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -153,7 +160,11 @@ class Dateien : public testing::Test {
         ordner = vorlage;
     }
     void TearDown() override {
+        // A test may have taken the write permission away from a folder.
         fs::permissions(ordner, fs::perms::owner_all);
+        for (const auto& eintrag : fs::recursive_directory_iterator(ordner))
+            if (eintrag.is_directory() && !eintrag.is_symlink())
+                fs::permissions(eintrag.path(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(ordner);
     }
     std::string Pfad(const char* name) const { return (ordner / name).string(); }
@@ -206,15 +217,181 @@ TEST_F(Dateien, ErsetzenErsetztEinenVerweisStattDurchIhnZuSchreiben) {
     EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 2);
 }
 
-TEST_F(Dateien, ScheiterndesErsetzenLaesstDieAlteDateiStehen) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root schreibt auch in schreibgeschützte Ordner";
-    Schreibe("Spurlupe.ini", "[Position]\nLinks=5\n");
-    fs::permissions(ordner, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Plattform::SchreibeErsetzend(Pfad("Spurlupe.ini"), "kaputt"),
-                 Plattform::Dateifehler);
-    EXPECT_EQ(Lies("Spurlupe.ini"), "[Position]\nLinks=5\n");
+struct Rechtefall {
+    fs::perms vorher;
+    fs::perms umask;
+};
+
+void PrintTo(const Rechtefall& fall, std::ostream* aus) {
+    *aus << std::oct << static_cast<int>(fall.vorher) << " unter umask "
+         << static_cast<int>(fall.umask) << std::dec;
 }
+
+class ErsetzenMitRechten : public Dateien, public testing::WithParamInterface<Rechtefall> {};
+
+// The umask is whatever the test says, to show that it plays no part.
+TEST_P(ErsetzenMitRechten, BehaeltDieRechteDerAltenDatei) {
+    Schreibe("video.avs", "alt");
+    fs::permissions(ordner / "video.avs", GetParam().vorher);
+    const mode_t maske = umask(static_cast<mode_t>(GetParam().umask));
+    Plattform::SchreibeErsetzend(Pfad("video.avs"), "neu");
+    umask(maske);
+    EXPECT_EQ(Lies("video.avs"), "neu");
+    EXPECT_EQ(fs::status(ordner / "video.avs").permissions(), GetParam().vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dateien, ErsetzenMitRechten,
+    testing::Values(Rechtefall{fs::perms::owner_read | fs::perms::owner_write, fs::perms::none},
+                    Rechtefall{fs::perms::owner_read | fs::perms::owner_write |
+                                   fs::perms::group_read | fs::perms::group_write |
+                                   fs::perms::others_read,
+                               fs::perms::group_write | fs::perms::others_write},
+                    Rechtefall{fs::perms::owner_read | fs::perms::group_read,
+                               fs::perms::group_write | fs::perms::others_write}));
+
+TEST_F(Dateien, NeueDateiBekommtDieRechteDerUmask) {
+    const mode_t maske = umask(027);
+    Plattform::SchreibeErsetzend(Pfad("video.avs"), "neu");
+    EXPECT_EQ(umask(maske), 027) << "die Maske bleibt, wie sie war";
+    EXPECT_EQ(fs::status(ordner / "video.avs").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A temporary file that no write holds any more was left by a write that died; one that a
+// write still holds, and every other name, stay.
+TEST_F(Dateien, VerwaisteZwischendateiGehtBeimNaechstenSchreiben) {
+    Schreibe(".spurlupe-Ab12Cd", "halb");
+    Schreibe(".spurlupe-Xy34Zw", "in Arbeit");
+    Schreibe(".spurlupe-Notiz.txt", "fremd");
+    Schreibe(".spurlupe-12345", "fremd");
+    const int gehalten = open(Pfad(".spurlupe-Xy34Zw").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(gehalten, 0);
+    ASSERT_EQ(flock(gehalten, LOCK_EX), 0);
+    Plattform::SchreibeErsetzend(Pfad("video.avs"), "neu");
+    close(gehalten);
+    std::set<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner))
+        namen.insert(eintrag.path().filename().string());
+    EXPECT_EQ(namen, (std::set<std::string>{".spurlupe-Xy34Zw", ".spurlupe-Notiz.txt",
+                                            ".spurlupe-12345", "video.avs"}));
+}
+
+std::size_t OffeneDeskriptoren() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A write that fails half-way (here: the file size limit) is reported, and leaves the old file
+// and no temporary file or open descriptor behind.
+TEST_F(Dateien, ScheiterndesSchreibenHinterlaesstNichts) {
+    Schreibe("Spurlupe.ini", "alt");
+    const auto vorher = OffeneDeskriptoren();
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit grenze{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &grenze), 0);
+    rlimit eng = grenze;
+    eng.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &eng), 0);
+    std::string meldung;
+    try {
+        Plattform::SchreibeErsetzend(Pfad("Spurlupe.ini"), "zu lang für die Grenze");
+    } catch (const Plattform::Dateifehler& fehler) {
+        meldung = fehler.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &grenze);
+    std::signal(SIGXFSZ, signal);
+    EXPECT_NE(meldung.find("Schreiben"), std::string::npos) << meldung;
+    EXPECT_EQ(Lies("Spurlupe.ini"), "alt");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ordner), fs::directory_iterator()), 1);
+    EXPECT_EQ(OffeneDeskriptoren(), vorher);
+}
+
+// --- files the user may or may not write ----------------------------------------------------
+
+// These run as an ordinary user (see Nutzerlauf.h): root writes where the permissions say no.
+struct Nutzerfall {
+    const char* name;
+    // Sets up the folder, hands it to the user, and takes permissions away.
+    std::function<void(const fs::path&)> richteEin;
+    bool geschrieben;
+    std::map<std::string, std::string> nachher; // every file of the folder afterwards
+};
+
+void PrintTo(const Nutzerfall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class ErsetzenAlsNutzer : public Dateien, public testing::WithParamInterface<Nutzerfall> {};
+
+TEST_P(ErsetzenAlsNutzer, SchreibgeschuetzterOrdner) {
+    if (const auto hindernis = Nutzerlauf::Hindernis())
+        GTEST_SKIP() << *hindernis;
+    GetParam().richteEin(ordner);
+    const auto ergebnis = Nutzerlauf::FuehreAus(
+        {Nutzerlauf::Erreichbar(DATEISONDE), "ersetze", Pfad("Programm/video.avs"), "neu\r\n"});
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe;
+    EXPECT_EQ(ergebnis.ausgabe.starts_with("geschrieben=1"), GetParam().geschrieben)
+        << ergebnis.ausgabe;
+    std::map<std::string, std::string> dateien;
+    for (const auto& eintrag : fs::recursive_directory_iterator(ordner)) {
+        const auto name = eintrag.path().lexically_relative(ordner).string();
+        if (eintrag.is_symlink())
+            dateien[name] = "-> " + fs::read_symlink(eintrag.path()).filename().string();
+        else if (eintrag.is_regular_file())
+            dateien[name] = Lies(name.c_str());
+    }
+    EXPECT_EQ(dateien, GetParam().nachher);
+}
+
+void Schreibgeschuetzt(const fs::path& pfad) {
+    fs::permissions(pfad, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dateien, ErsetzenAlsNutzer,
+    testing::Values(Nutzerfall{"SchreibbareDateiAnOrtGeschrieben",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   std::ofstream(o / "Programm" / "video.avs") << "alt";
+                                   // A second name shows that the file itself got the new content.
+                                   fs::create_hard_link(o / "Programm" / "video.avs",
+                                                        o / "zweiter Name");
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               true,
+                               {{"Programm/video.avs", "neu\r\n"}, {"zweiter Name", "neu\r\n"}}},
+                    Nutzerfall{"NurLesbareDateiBleibt",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   std::ofstream(o / "Programm" / "video.avs") << "alt";
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm" / "video.avs");
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               false,
+                               {{"Programm/video.avs", "alt"}}},
+                    Nutzerfall{"VerknuepfungWirdNichtBeschrieben",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   std::ofstream(o / "fremd") << "unberuehrt";
+                                   fs::create_symlink(o / "fremd", o / "Programm" / "video.avs");
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               false,
+                               {{"Programm/video.avs", "-> fremd"}, {"fremd", "unberuehrt"}}},
+                    Nutzerfall{"OhneDateiKeineDatei",
+                               [](const fs::path& o) {
+                                   fs::create_directory(o / "Programm");
+                                   Nutzerlauf::Uebergib(o);
+                                   Schreibgeschuetzt(o / "Programm");
+                               },
+                               false,
+                               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dateien, ErsetzenInEinenFehlendenOrdnerScheitert) {
     EXPECT_THROW(Plattform::SchreibeErsetzend(Pfad("fehlt/video.avs"), "x"),
