@@ -417,8 +417,8 @@ TEST_F(Dateien, PrivaterOrdnerNurWennErEsIst) {
     EXPECT_TRUE(Plattform::LegePrivatenOrdnerAn(Pfad("neu"))) << "schon da und privat";
 
     fs::create_directory(ordner / "offen");
-    fs::permissions(ordner / "offen", fs::perms::owner_all | fs::perms::others_read |
-                                          fs::perms::others_exec);
+    fs::permissions(ordner / "offen",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_FALSE(Plattform::LegePrivatenOrdnerAn(Pfad("offen")));
     fs::create_directory_symlink(ordner / "neu", ordner / "verweis");
     EXPECT_FALSE(Plattform::LegePrivatenOrdnerAn(Pfad("verweis")));
