@@ -34,8 +34,7 @@ const StreamFields* find_stream(void* handle, int stream_kind, int stream_number
 void* open(const char* path) {
     if (!path)
         return nullptr;
-    return handles().add(
-        std::make_unique<MediaHandle>(describe_path(path, library_state().scans)));
+    return handles().add(std::make_unique<MediaHandle>(describe_path(path, library_state().scans)));
 }
 
 void close(void* handle) {

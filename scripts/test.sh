@@ -8,6 +8,10 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 
+# The sources keep the project's clang-format style; a deviation fails before anything is built.
+echo "== Format =="
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 # Real-window tests need an X display; without one the suite runs under a virtual one.
 mit_anzeige=()
 [ -n "${DISPLAY:-}" ] || mit_anzeige=(xvfb-run -a -s "-screen 0 1280x1024x24")

@@ -39,9 +39,13 @@ std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
 }
 
-void Setze(QLineEdit* feld, const std::string& text) { feld->setText(QString::fromStdString(text)); }
+void Setze(QLineEdit* feld, const std::string& text) {
+    feld->setText(QString::fromStdString(text));
+}
 
-std::string Text(const QLineEdit* feld) { return feld->text().toStdString(); }
+std::string Text(const QLineEdit* feld) {
+    return feld->text().toStdString();
+}
 
 // The busy cursor, for as long as the library works.
 class Sanduhr {
@@ -177,7 +181,8 @@ void TForm1::Analysiere() {
     if (videos > 0)
         FuelleVideoseite(analyse, fourCC);
 
-    const std::array<QWidget*, 4> seiten{ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4};
+    const std::array<QWidget*, 4> seiten{ui->TabAudio1, ui->TabAudio2, ui->TabAudio3,
+                                         ui->TabAudio4};
     const std::array<std::array<QLineEdit*, 3>, 4> felder{{
         {ui->EditA11, ui->EditA12, ui->EditA13},
         {ui->EditA21, ui->EditA22, ui->EditA23},

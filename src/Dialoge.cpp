@@ -5,8 +5,8 @@
 #include <QMessageBox>
 
 std::optional<std::string> QtOeffnendialog::Ausfuehren() {
-    const QString datei = QFileDialog::getOpenFileName(nullptr, QString(),
-                                                       QString::fromStdString(startordner_));
+    const QString datei =
+        QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(startordner_));
     if (datei.isEmpty())
         return std::nullopt;
     return datei.toStdString();

@@ -17,8 +17,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QTabBar>
 #include <QScreen>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,7 +89,8 @@ void TForm1::VerbergeStromseiten() {
     // Hiding the active page's tab would make the page control pick a neighbour of its own.
     seiteDesNutzers_ = ui->PageMain->currentWidget();
     ui->PageMain->setCurrentWidget(ui->TabGeneral);
-    for (QWidget* seite : {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
+    for (QWidget* seite :
+         {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
 }
 

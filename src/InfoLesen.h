@@ -31,8 +31,8 @@ extern Ablageorte Ablage;
 bool IstWinNT5();
 
 // The play time of DateiName as the library reports it for a one-line script naming the file,
-// "video.avs" in the script folder of Ablage; empty when there is none or the user cancelled the scan,
-// which runs through `hintergrund`.
+// "video.avs" in the script folder of Ablage; empty when there is none or the user cancelled the
+// scan, which runs through `hintergrund`.
 std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund);
 
 class TForm1;

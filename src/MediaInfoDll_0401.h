@@ -9,10 +9,10 @@
 namespace MediaInfoDll_0401 {
 
 inline constexpr std::array<const char*, 13> Exportnamen{
-    "MediaInfo_Open",           "MediaInfo_Close",         "MediaInfo_Get",
-    "MediaInfo_GetI",           "MediaInfo_Inform",        "MediaInfo_Info_Parameters",
-    "MediaInfo_Count_Get",      "MediaInfo_Complete_Get",  "MediaInfo_Complete_Set",
-    "MediaInfo_Inform_Set",     "MediaInfo_Info_Capacities", "MediaInfo_Info_Codecs",
+    "MediaInfo_Open",         "MediaInfo_Close",           "MediaInfo_Get",
+    "MediaInfo_GetI",         "MediaInfo_Inform",          "MediaInfo_Info_Parameters",
+    "MediaInfo_Count_Get",    "MediaInfo_Complete_Get",    "MediaInfo_Complete_Set",
+    "MediaInfo_Inform_Set",   "MediaInfo_Info_Capacities", "MediaInfo_Info_Codecs",
     "MediaInfo_Info_Version",
 };
 

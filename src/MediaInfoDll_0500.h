@@ -9,12 +9,11 @@
 namespace MediaInfoDll_0500 {
 
 inline constexpr std::array<const char*, 17> Exportnamen{
-    "MediaInfo_Open",       "MediaInfo_Close",      "MediaInfo_Inform",
-    "MediaInfo_GetI",       "MediaInfo_Get",        "MediaInfo_Option",
-    "MediaInfo_State_Get",  "MediaInfo_Count_Get",  "MediaInfo_Info_Version",
-    "MediaInfoA_Open",      "MediaInfoA_Close",     "MediaInfoA_Inform",
-    "MediaInfoA_GetI",      "MediaInfoA_Get",       "MediaInfoA_Option",
-    "MediaInfoA_State_Get", "MediaInfoA_Count_Get",
+    "MediaInfo_Open",         "MediaInfo_Close",  "MediaInfo_Inform",    "MediaInfo_GetI",
+    "MediaInfo_Get",          "MediaInfo_Option", "MediaInfo_State_Get", "MediaInfo_Count_Get",
+    "MediaInfo_Info_Version", "MediaInfoA_Open",  "MediaInfoA_Close",    "MediaInfoA_Inform",
+    "MediaInfoA_GetI",        "MediaInfoA_Get",   "MediaInfoA_Option",   "MediaInfoA_State_Get",
+    "MediaInfoA_Count_Get",
 };
 
 // One address per export name, in the order above; null where the library lacks the name.

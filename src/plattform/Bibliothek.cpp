@@ -4,8 +4,12 @@
 
 namespace Plattform {
 
-void* LadeBibliothek(const char* dateiname) { return dlopen(dateiname, RTLD_NOW | RTLD_LOCAL); }
+void* LadeBibliothek(const char* dateiname) {
+    return dlopen(dateiname, RTLD_NOW | RTLD_LOCAL);
+}
 
-void* SucheExport(void* bibliothek, const char* name) { return dlsym(bibliothek, name); }
+void* SucheExport(void* bibliothek, const char* name) {
+    return dlsym(bibliothek, name);
+}
 
 } // namespace Plattform

@@ -20,7 +20,9 @@
 namespace Plattform {
 namespace {
 
-std::string Systemfehler(const std::string& was) { return was + ": " + std::strerror(errno); }
+std::string Systemfehler(const std::string& was) {
+    return was + ": " + std::strerror(errno);
+}
 
 // Our temporary files: this prefix and six letters or digits.
 constexpr std::string_view Zwischenpraefix = ".spurlupe-";
@@ -296,6 +298,8 @@ void AktualisiereDatei(const std::string& pfad, const std::string& inhalt) {
     Ersetze(ziel.get(), inhalt, true);
 }
 
-bool Loesche(const std::string& pfad) { return unlink(pfad.c_str()) == 0; }
+bool Loesche(const std::string& pfad) {
+    return unlink(pfad.c_str()) == 0;
+}
 
 } // namespace Plattform

@@ -23,12 +23,16 @@ namespace {
 
 const std::string G = GENERATION == 4 ? "MediaInfo_" : "MediaInfoA_";
 
-std::string Open(const std::string& pfad) { return G + "Open " + pfad; }
+std::string Open(const std::string& pfad) {
+    return G + "Open " + pfad;
+}
 std::string Get(int art, int nummer, const std::string& parameter, int handle = 1) {
     return G + "Get " + std::to_string(handle) + " " + std::to_string(art) + " " +
            std::to_string(nummer) + " " + parameter + " 1 0";
 }
-std::string Close(int handle = 1) { return G + "Close " + std::to_string(handle); }
+std::string Close(int handle = 1) {
+    return G + "Close " + std::to_string(handle);
+}
 
 // The counts in the order the generation asks for them.
 std::vector<std::string> Zaehlungen() {
@@ -131,22 +135,29 @@ TEST_F(Dateianalyse, GanzesGespraechUndFelderEinerAviDatei) {
     const auto film = Datei("Film.avi");
     Oeffne(film);
 
-    const auto erwartet =
-        std::vector<std::string>{Open(film),
-                                 Get(0, 0, "Format"),
-                                 Get(0, 0, "Format_String"),
-                                 Get(0, 0, "FileSize_String4"),
-                                 Get(0, 0, "OveralBitrate_String"),
-                                 Get(0, 0, "PlayTime_String1")} +
-        Zaehlungen() +
-        std::vector<std::string>{Get(1, 0, "Codec"),       Get(1, 0, "Codec_String"),
-                                 Get(1, 0, "Width"),       Get(1, 0, "Height"),
-                                 Get(1, 0, "Bitrate"),     Get(1, 0, "BitRate_Mode"),
-                                 Get(1, 0, "AspectRatio"), Get(1, 0, "AspectRatio_String"),
-                                 Get(1, 0, "FrameRate"),   Get(2, 0, "Codec"),
-                                 Get(2, 0, "Codec_String"), Get(2, 0, "Bitrate"),
-                                 Get(2, 0, "SamplingRate_String"), Get(2, 0, "Channels"),
-                                 Get(2, 0, "ChannelMode"), Close()};
+    const auto erwartet = std::vector<std::string>{Open(film),
+                                                   Get(0, 0, "Format"),
+                                                   Get(0, 0, "Format_String"),
+                                                   Get(0, 0, "FileSize_String4"),
+                                                   Get(0, 0, "OveralBitrate_String"),
+                                                   Get(0, 0, "PlayTime_String1")} +
+                          Zaehlungen() +
+                          std::vector<std::string>{Get(1, 0, "Codec"),
+                                                   Get(1, 0, "Codec_String"),
+                                                   Get(1, 0, "Width"),
+                                                   Get(1, 0, "Height"),
+                                                   Get(1, 0, "Bitrate"),
+                                                   Get(1, 0, "BitRate_Mode"),
+                                                   Get(1, 0, "AspectRatio"),
+                                                   Get(1, 0, "AspectRatio_String"),
+                                                   Get(1, 0, "FrameRate"),
+                                                   Get(2, 0, "Codec"),
+                                                   Get(2, 0, "Codec_String"),
+                                                   Get(2, 0, "Bitrate"),
+                                                   Get(2, 0, "SamplingRate_String"),
+                                                   Get(2, 0, "Channels"),
+                                                   Get(2, 0, "ChannelMode"),
+                                                   Close()};
     EXPECT_EQ(fake.Protokoll(), erwartet);
     EXPECT_EQ(Feld("DateiEdit"), "Film.avi");
     EXPECT_EQ(DateiName, film);
@@ -193,17 +204,24 @@ TEST_P(Felder, WerdenAusDenAntwortenZusammengesetzt) {
 }
 
 const Zusammensetzung Zusammensetzungen[] = {
-    {"BitrateMitBindestrich", {{"1 0 Bitrate", "1-2 Mbit/s"}, {"1 0 BitRate_Mode", ""}}, "EditV3", ""},
+    {"BitrateMitBindestrich",
+     {{"1 0 Bitrate", "1-2 Mbit/s"}, {"1 0 BitRate_Mode", ""}},
+     "EditV3",
+     ""},
     {"BindestrichErstImModus", {{"1 0 BitRate_Mode", "C-BR"}}, "EditV3", ""},
     {"BitrateAusDemTextWennDieZahlFehlt",
-     {{"1 0 Bitrate", ""}, {"1 0 BitRate_String", "800 kbit/s"}}, "EditV3", "800 kbit/s (VBR)"},
+     {{"1 0 Bitrate", ""}, {"1 0 BitRate_String", "800 kbit/s"}},
+     "EditV3",
+     "800 kbit/s (VBR)"},
     {"BitrateOhneModus", {{"1 0 BitRate_Mode", ""}}, "EditV3", "500 kbit/s"},
     {"VideoOhneCodecZeigtNurDenText", {{"1 0 Codec", ""}}, "EditV1", "MPEG-4 part 2"},
     {"Vdrm", {{"1 0 Codec", ""}, {"1 0 Codec_String", ""}}, "EditV1", "VirtualDub Frameserver"},
     {"VdrmSchreibtDenFormtypInsFormat", {}, "EditG5", "RIFF-AVI : Audio Video Interleave"},
     {"OhneVerhaeltnistext", {{"1 0 AspectRatio_String", ""}}, "EditV4", "1.333"},
     {"TonspurOhneCodec", {{"2 0 Codec", ""}}, "EditA11", "?: MP3"},
-    {"TonBitrateAusDemText", {{"2 0 Bitrate", ""}, {"2 0 BitRate_String", "96 kbit/s"}}, "EditA12",
+    {"TonBitrateAusDemText",
+     {{"2 0 Bitrate", ""}, {"2 0 BitRate_String", "96 kbit/s"}},
+     "EditA12",
      "96 kbit/s"},
     {"OhneFormat", {{"0 0 Format", ""}}, "EditG5", "Audio Video Interleave"},
     // Only exactly "RIFF" makes the program read the form type itself.

@@ -42,9 +42,9 @@ struct Zustand {
     std::map<std::uintptr_t, std::string> offen; // handle → name of the file opened
     std::uintptr_t naechsterHandle = 1;
     std::string protokoll;
-    std::string blockiert;            // opens of a file of this name wait; empty: none
-    int wartende = 0;                 // opens waiting right now
-    unsigned halte = 0;               // counts the stop requests
+    std::string blockiert;             // opens of a file of this name wait; empty: none
+    int wartende = 0;                  // opens waiting right now
+    unsigned halte = 0;                // counts the stop requests
     std::set<std::uintptr_t> gestoppt; // handles of stopped scans
     int fortschritt = 0;
 };
@@ -116,9 +116,13 @@ std::u16string Utf16(const std::string& text) {
     return ergebnis;
 }
 
-std::string Text(const char* text) { return text ? text : "(null)"; }
+std::string Text(const char* text) {
+    return text ? text : "(null)";
+}
 
-void Protokolliere(const std::string& zeile) { Z().protokoll += zeile + "\n"; }
+void Protokolliere(const std::string& zeile) {
+    Z().protokoll += zeile + "\n";
+}
 
 std::string Zahl(const void* handle) {
     return std::to_string(reinterpret_cast<std::uintptr_t>(handle));
@@ -268,8 +272,12 @@ FAKE_EXPORT void Fake_Fortschritt(int zehntausendstel) {
 
 // The version query of the 0.4 generation answers 8-bit text in every export set.
 #if defined(FAKE_GEMEINSAM_SCHMAL) || defined(FAKE_GEMEINSAM_BREIT)
-FAKE_EXPORT const char* MediaInfo_Info_Version(void) { return Einfach("MediaInfo_Info_Version"); }
-FAKE_EXPORT void MediaInfo_Close(void* handle) { Schliesse("MediaInfo_Close", handle); }
+FAKE_EXPORT const char* MediaInfo_Info_Version(void) {
+    return Einfach("MediaInfo_Info_Version");
+}
+FAKE_EXPORT void MediaInfo_Close(void* handle) {
+    Schliesse("MediaInfo_Close", handle);
+}
 FAKE_EXPORT int MediaInfo_Count_Get(void* handle, int art, int nummer) {
     const std::lock_guard sperre(Sperre());
     Protokolliere("MediaInfo_Count_Get " + Zahl(handle) + " " + std::to_string(art) + " " +
@@ -279,17 +287,25 @@ FAKE_EXPORT int MediaInfo_Count_Get(void* handle, int art, int nummer) {
 #endif
 
 #ifdef FAKE_GEMEINSAM_SCHMAL
-FAKE_EXPORT void* MediaInfo_Open(const char* datei) { return Oeffne("MediaInfo_Open", Text(datei)); }
+FAKE_EXPORT void* MediaInfo_Open(const char* datei) {
+    return Oeffne("MediaInfo_Open", Text(datei));
+}
 FAKE_EXPORT const char* MediaInfo_Get(void* handle, int art, int nummer, const char* parameter,
                                       int artDerInfo, int suche) {
     return Frage("MediaInfo_Get", handle, art, nummer, Text(parameter), artDerInfo, suche);
 }
-FAKE_EXPORT const char* MediaInfo_GetI(void*, int, int, int, int) { return Einfach("MediaInfo_GetI"); }
-FAKE_EXPORT const char* MediaInfo_Inform(void*) { return Einfach("MediaInfo_Inform"); }
+FAKE_EXPORT const char* MediaInfo_GetI(void*, int, int, int, int) {
+    return Einfach("MediaInfo_GetI");
+}
+FAKE_EXPORT const char* MediaInfo_Inform(void*) {
+    return Einfach("MediaInfo_Inform");
+}
 #endif
 
 #ifdef FAKE_GEMEINSAM_BREIT
-FAKE_EXPORT void* MediaInfo_Open(const char16_t* datei) { return Oeffne("MediaInfo_Open", Utf8(datei)); }
+FAKE_EXPORT void* MediaInfo_Open(const char16_t* datei) {
+    return Oeffne("MediaInfo_Open", Utf8(datei));
+}
 FAKE_EXPORT const char16_t* MediaInfo_Get(void* handle, int art, int nummer,
                                           const char16_t* parameter, int artDerInfo, int suche) {
     return AntworteBreit(
@@ -304,15 +320,25 @@ FAKE_EXPORT const char16_t* MediaInfo_Inform(void*) {
 #endif
 
 #ifdef FAKE_NUR_0401
-FAKE_EXPORT const char* MediaInfo_Info_Parameters(void) { return Einfach("MediaInfo_Info_Parameters"); }
-FAKE_EXPORT int MediaInfo_Complete_Get(void) { return 1; }
+FAKE_EXPORT const char* MediaInfo_Info_Parameters(void) {
+    return Einfach("MediaInfo_Info_Parameters");
+}
+FAKE_EXPORT int MediaInfo_Complete_Get(void) {
+    return 1;
+}
 FAKE_EXPORT void MediaInfo_Complete_Set(int) {
     const std::lock_guard sperre(Sperre());
     Protokolliere("MediaInfo_Complete_Set");
 }
-FAKE_EXPORT const char* MediaInfo_Inform_Set(const char*) { return Einfach("MediaInfo_Inform_Set"); }
-FAKE_EXPORT const char* MediaInfo_Info_Capacities(void) { return Einfach("MediaInfo_Info_Capacities"); }
-FAKE_EXPORT const char* MediaInfo_Info_Codecs(void) { return Einfach("MediaInfo_Info_Codecs"); }
+FAKE_EXPORT const char* MediaInfo_Inform_Set(const char*) {
+    return Einfach("MediaInfo_Inform_Set");
+}
+FAKE_EXPORT const char* MediaInfo_Info_Capacities(void) {
+    return Einfach("MediaInfo_Info_Capacities");
+}
+FAKE_EXPORT const char* MediaInfo_Info_Codecs(void) {
+    return Einfach("MediaInfo_Info_Codecs");
+}
 #endif
 
 #ifdef FAKE_NUR_0500
@@ -325,12 +351,22 @@ FAKE_EXPORT const char16_t* MediaInfo_Option(void* handle, const char16_t* optio
     return AntworteBreit(Antworte(verhalten));
 }
 #ifndef FAKE_OHNE_STATE_GET
-FAKE_EXPORT int MediaInfo_State_Get(void*) { return 10000; }
+FAKE_EXPORT int MediaInfo_State_Get(void*) {
+    return 10000;
+}
 #endif
-FAKE_EXPORT void* MediaInfoA_Open(const char* datei) { return Oeffne("MediaInfoA_Open", Text(datei)); }
-FAKE_EXPORT void MediaInfoA_Close(void* handle) { Schliesse("MediaInfoA_Close", handle); }
-FAKE_EXPORT const char* MediaInfoA_Inform(void*) { return Einfach("MediaInfoA_Inform"); }
-FAKE_EXPORT const char* MediaInfoA_GetI(void*, int, int, int, int) { return Einfach("MediaInfoA_GetI"); }
+FAKE_EXPORT void* MediaInfoA_Open(const char* datei) {
+    return Oeffne("MediaInfoA_Open", Text(datei));
+}
+FAKE_EXPORT void MediaInfoA_Close(void* handle) {
+    Schliesse("MediaInfoA_Close", handle);
+}
+FAKE_EXPORT const char* MediaInfoA_Inform(void*) {
+    return Einfach("MediaInfoA_Inform");
+}
+FAKE_EXPORT const char* MediaInfoA_GetI(void*, int, int, int, int) {
+    return Einfach("MediaInfoA_GetI");
+}
 FAKE_EXPORT const char* MediaInfoA_Get(void* handle, int art, int nummer, const char* parameter,
                                        int artDerInfo, int suche) {
     return Frage("MediaInfoA_Get", handle, art, nummer, Text(parameter), artDerInfo, suche);
@@ -360,5 +396,7 @@ FAKE_EXPORT int MediaInfoA_State_Get(void* handle) {
 #endif
     return handle == nullptr ? 0 : 10000;
 }
-FAKE_EXPORT int MediaInfoA_Count_Get(void*, int, int) { return 0; }
+FAKE_EXPORT int MediaInfoA_Count_Get(void*, int, int) {
+    return 0;
+}
 #endif

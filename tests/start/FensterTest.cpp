@@ -6,10 +6,10 @@
 #include <QAccessible>
 #include <QFontInfo>
 #include <QFrame>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -91,20 +91,19 @@ TEST_P(Anordnung, StehtWoDasLayoutEsSagt) {
 // The window's own controls and, for each page, its grid (edits are 21 high).
 INSTANTIATE_TEST_SUITE_P(
     Layout, Anordnung,
-    testing::Values(Steuerelement{"PageMain", 0, 0, 337, 97},
-                    Steuerelement{"Button1", 0, 104, 62, 25},
-                    Steuerelement{"DateiEdit", 64, 106, 273, 21},
-                    Steuerelement{"Bevel1", 0, 136, 337, 25},
-                    Steuerelement{"Label1", 6, 142, 323, 13},
-                    Steuerelement{"EditG5", 60, 0, 269, 21}, Steuerelement{"EditG1", 60, 24, 100, 21},
-                    Steuerelement{"EditG3", 230, 24, 100, 21}, Steuerelement{"EditG2", 60, 48, 100, 21},
-                    Steuerelement{"EditG4", 230, 48, 100, 21}, Steuerelement{"EditV1", 60, 0, 269, 21},
-                    Steuerelement{"EditV3", 60, 24, 100, 21}, Steuerelement{"EditV2", 230, 24, 100, 21},
-                    Steuerelement{"EditV5", 60, 48, 100, 21}, Steuerelement{"EditV4", 230, 48, 100, 21},
-                    Steuerelement{"EditA11", 60, 0, 269, 21}, Steuerelement{"EditA12", 60, 24, 100, 21},
-                    Steuerelement{"EditA13", 230, 24, 100, 21}, Steuerelement{"EditA23", 230, 24, 100, 21},
-                    Steuerelement{"EditA33", 229, 24, 100, 21}, Steuerelement{"EditA41", 60, 0, 269, 21},
-                    Steuerelement{"EditA42", 60, 24, 100, 21}, Steuerelement{"EditA43", 229, 24, 100, 21}),
+    testing::Values(
+        Steuerelement{"PageMain", 0, 0, 337, 97}, Steuerelement{"Button1", 0, 104, 62, 25},
+        Steuerelement{"DateiEdit", 64, 106, 273, 21}, Steuerelement{"Bevel1", 0, 136, 337, 25},
+        Steuerelement{"Label1", 6, 142, 323, 13}, Steuerelement{"EditG5", 60, 0, 269, 21},
+        Steuerelement{"EditG1", 60, 24, 100, 21}, Steuerelement{"EditG3", 230, 24, 100, 21},
+        Steuerelement{"EditG2", 60, 48, 100, 21}, Steuerelement{"EditG4", 230, 48, 100, 21},
+        Steuerelement{"EditV1", 60, 0, 269, 21}, Steuerelement{"EditV3", 60, 24, 100, 21},
+        Steuerelement{"EditV2", 230, 24, 100, 21}, Steuerelement{"EditV5", 60, 48, 100, 21},
+        Steuerelement{"EditV4", 230, 48, 100, 21}, Steuerelement{"EditA11", 60, 0, 269, 21},
+        Steuerelement{"EditA12", 60, 24, 100, 21}, Steuerelement{"EditA13", 230, 24, 100, 21},
+        Steuerelement{"EditA23", 230, 24, 100, 21}, Steuerelement{"EditA33", 229, 24, 100, 21},
+        Steuerelement{"EditA41", 60, 0, 269, 21}, Steuerelement{"EditA42", 60, 24, 100, 21},
+        Steuerelement{"EditA43", 229, 24, 100, 21}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Beschriftung {
@@ -146,8 +145,9 @@ TEST_F(Fenster, BeschriftungenPassenVorIhreFelder) {
             continue;
         // Left labels end before the edits at 60, right ones before those at 229.
         const int grenze = label->x() == 0 ? 60 : 229;
-        EXPECT_LE(label->x() + label->width(), grenze) << label->text().toStdString() << " in "
-                                                       << QFontInfo(label->font()).family().toStdString();
+        EXPECT_LE(label->x() + label->width(), grenze)
+            << label->text().toStdString() << " in "
+            << QFontInfo(label->font()).family().toStdString();
     }
 }
 

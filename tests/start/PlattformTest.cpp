@@ -82,15 +82,15 @@ TEST_P(Schutz, WirdZumFehlerDesAufrufers) {
     EXPECT_EQ(nachher.sa_handler, vorher.sa_handler);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fehler, Schutz,
-    testing::Values(Fehlerfall{"Speicherzugriff", SchreibeNachNull},
-                    Fehlerfall{"Busfehler", [] { raise(SIGBUS); }},
-                    Fehlerfall{"Rechenfehler", [] { raise(SIGFPE); }},
-                    Fehlerfall{"UngueltigerBefehl", [] { __builtin_trap(); }},
-                    Fehlerfall{"Ausnahme", [] { throw std::runtime_error("innen"); }},
-                    Fehlerfall{"FremdeAusnahme", [] { throw 17; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fehler, Schutz,
+                         testing::Values(Fehlerfall{"Speicherzugriff", SchreibeNachNull},
+                                         Fehlerfall{"Busfehler", [] { raise(SIGBUS); }},
+                                         Fehlerfall{"Rechenfehler", [] { raise(SIGFPE); }},
+                                         Fehlerfall{"UngueltigerBefehl", [] { __builtin_trap(); }},
+                                         Fehlerfall{"Ausnahme",
+                                                    [] { throw std::runtime_error("innen"); }},
+                                         Fehlerfall{"FremdeAusnahme", [] { throw 17; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SchutzErgebnis, ReichtWerteUndTexteDurch) {
     EXPECT_EQ(Plattform::Geschuetzt([] { return std::string("Text"); }), "Text");

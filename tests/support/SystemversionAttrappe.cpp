@@ -4,6 +4,10 @@ namespace {
 Plattform::Systemversion gewaehlt = SystemversionAttrappe::Modern;
 }
 
-void SystemversionAttrappe::Setze(Plattform::Systemversion version) { gewaehlt = version; }
+void SystemversionAttrappe::Setze(Plattform::Systemversion version) {
+    gewaehlt = version;
+}
 
-Plattform::Systemversion Plattform::FrageSystemversion() { return gewaehlt; }
+Plattform::Systemversion Plattform::FrageSystemversion() {
+    return gewaehlt;
+}
