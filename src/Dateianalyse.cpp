@@ -6,6 +6,7 @@
 #include "Analyse.h"
 #include "GanzeZahl.h"
 #include "Skriptscan.h"
+#include "Zeigerform.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
@@ -46,15 +47,6 @@ void Setze(QLineEdit* feld, const std::string& text) {
 std::string Text(const QLineEdit* feld) {
     return feld->text().toStdString();
 }
-
-// The busy cursor, for as long as the library works.
-class Sanduhr {
-  public:
-    Sanduhr() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QGuiApplication::restoreOverrideCursor(); }
-    Sanduhr(const Sanduhr&) = delete;
-    Sanduhr& operator=(const Sanduhr&) = delete;
-};
 
 // One analysis at a time: the button stays disabled until this one has ended.
 class Gesperrt {
@@ -129,7 +121,8 @@ void TForm1::AnalysiereDateiName() {
 
     bool fehlgeschlagen = false;
     {
-        Sanduhr sanduhr;
+        // The hourglass, for as long as the library works.
+        const Zeigerform sanduhr(Qt::WaitCursor);
         const Gesperrt gesperrt(ui->Button1);
         try {
             Analysiere();

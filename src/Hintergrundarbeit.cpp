@@ -1,5 +1,7 @@
 #include "Hintergrundarbeit.h"
 
+#include "Zeigerform.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -26,15 +28,6 @@ struct Lauf {
     bool fertig = false;
     std::exception_ptr fehler;
     QEventLoop* wartender = nullptr; // null once nobody waits any more
-};
-
-// The arrow with an hourglass: busy, and yet the window answers.
-class Arbeitszeiger {
-  public:
-    Arbeitszeiger() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~Arbeitszeiger() { QGuiApplication::restoreOverrideCursor(); }
-    Arbeitszeiger(const Arbeitszeiger&) = delete;
-    Arbeitszeiger& operator=(const Arbeitszeiger&) = delete;
 };
 
 // A library that fails to tell its progress has told none.
@@ -156,7 +149,8 @@ bool Hintergrundarbeit::FuehreAus(Auftrag auftrag) {
     });
     verzug.start(Anzeigeverzug);
     {
-        const Arbeitszeiger zeiger;
+        // The arrow with an hourglass: busy, and yet the window answers.
+        const Zeigerform zeiger(Qt::BusyCursor);
         const Warteschleife warten(schleife_, schleife);
         schleife.exec();
     }

@@ -20,8 +20,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     FakeBibliothek fake;
-    fake.Funktion("MediaInfo_Info_Version", FakeText, "MediaInfoLib - v0.4.0.1");
-    fake.Funktion("MediaInfo_Option", FakeText, "MediaInfoLib - v0.6.0.0");
+    fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
+    fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
     auto dialog = std::make_unique<Dialogattrappe>();
     dialog->antworten.push_back(std::string(argv[1]));
     TForm1 fenster(std::move(dialog), std::make_unique<Meldungsattrappe>());

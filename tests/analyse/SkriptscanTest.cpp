@@ -56,8 +56,8 @@ class Skriptscan : public testing::Test {
             GTEST_SKIP() << "kein X-Server (DISPLAY ist leer)";
     }
     Skriptscan() {
-        fake.Funktion("MediaInfo_Info_Version", FakeText, "MediaInfoLib - v0.4.0.1");
-        fake.Funktion("MediaInfo_Option", FakeText, "MediaInfoLib - v0.6.0.0");
+        fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
+        fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
         auto dialogAttrappe = std::make_unique<Dialogattrappe>();
         auto meldungAttrappe = std::make_unique<Meldungsattrappe>();
         dialog = dialogAttrappe.get();
