@@ -20,7 +20,15 @@ pruefe() {
   local ordner=$1; shift
   cmake -S . -B "$ordner" "$@"
   cmake --build "$ordner" -j "$jobs"
-  "${mit_anzeige[@]}" ctest --test-dir "$ordner" --output-on-failure -j "$jobs"
+  if ! "${mit_anzeige[@]}" ctest --test-dir "$ordner" --output-on-failure -j "$jobs"; then
+    # A CI log keeps only its end, far from where a failed test printed: say it again here.
+    echo "== What the failed tests printed =="
+    awk -F: 'NR == FNR { gescheitert[substr($0, index($0, ":") + 1)] = 1; next }
+             /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[^:]*: /, "", name); zeigen = name in gescheitert }
+             zeigen' \
+      "$ordner/Testing/Temporary/LastTestsFailed.log" "$ordner/Testing/Temporary/LastTest.log"
+    return 1
+  fi
 }
 
 echo "== Build as shipped =="
