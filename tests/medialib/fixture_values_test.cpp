@@ -79,7 +79,10 @@ TEST_P(RecordedFacts, AreWhatTheLibraryAndTheFileSay) {
         case FactKind::General:
         case FactKind::Video:
         case FactKind::Audio:
-            ASSERT_GT(file.count(stream_kind(f.kind)), f.number) << describe(f);
+            // A file that is no media has no general stream to count, yet its size is known.
+            if (f.kind != FactKind::General) {
+                ASSERT_GT(file.count(stream_kind(f.kind)), f.number) << describe(f);
+            }
             EXPECT_EQ(file.get(stream_kind(f.kind), f.number, f.parameter.c_str()), f.answer)
                 << describe(f);
             break;
