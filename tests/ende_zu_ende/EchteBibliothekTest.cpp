@@ -136,7 +136,7 @@ TEST(Bibliothek, IstDieErwarteteGeneration) {
 }
 
 // The script is written in the program's folder by both generations; only the full library is
-// then asked about it (the play time it answers is in the m1v row above).
+// then asked about it (the play time it answers is a Script fact of mpeg1.m1v in the table).
 TEST(Skript, NenntDieDateiImProgrammordner) {
     Geoeffnet fenster(FixturePfad("mpeg1.m1v"));
     const auto skript = std::filesystem::path(ProgPfad) / "video.avs";
