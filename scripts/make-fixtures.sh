@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the small media files the media library's tests and fuzzer start from.
 #
-# Usage: scripts/make-fixtures.sh OUTDIR
+# Usage: scripts/make-fixtures.sh [--record] OUTDIR
 #
 # Files written to OUTDIR (all 2 s long where they hold media, 25 fps video, 44.1 kHz audio):
 #   xvid_mp3.avi   AVI, MPEG-4 part 2 video tagged XVID 320x240, MP3 stereo audio 128 kbit/s
@@ -34,11 +34,27 @@
 #   tone.mp2       MPEG audio layer 2 elementary stream
 #
 # The encoders run with -bitexact and single threads so the files, and so the values the tests
-# expect, stay the same from run to run.
+# expect, stay the same from run to run. What the tests expect of each file is recorded in
+# tests/support/fixture_facts.txt, and the files those facts are about in
+# tests/support/fixtures.sha256: the files made are checked against it. Encoders of another
+# version may make other files, and then the facts may no longer hold; the script names the
+# files that differ and fails, before any test fails for that reason alone.
+#   SPURLUPE_FIXTURES_UNCHECKED=1  only warns about files that differ and goes on.
+#   --record                       writes the checksums of the files made as the new record;
+#                                  for once the facts have been checked against the new files.
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
+recorded=$root/tests/support/fixtures.sha256
+self=$root/scripts/$(basename "$0")
+
+record=0
+if [ "${1:-}" = --record ]; then
+    record=1
+    shift
+fi
 if [ $# -ne 1 ]; then
-    echo "usage: $0 OUTDIR" >&2
+    echo "usage: $0 [--record] OUTDIR" >&2
     exit 2
 fi
 out=$1
@@ -144,3 +160,37 @@ head -c 4096 /dev/zero | openssl enc -aes-128-ctr -nosalt -pbkdf2 -pass pass:spu
     >"$out/random.bin"
 
 : >"$out/empty.bin"
+
+made=(xvid_mp3.avi mpeg2_mp2.mpg mpeg2_mp2.ts mpeg2.m2v tone.mp2 mpeg1.m1v h264_6aac.mkv clip.mp4
+    tone.wav tone.mp3 tone.flac tone.aac pcm.avi pipe.wav no_rate.mp4 clip.webm stats_bps.mkv
+    stats_bytes.mkv stats_lang.mkv vdrm.avi truncated.avi random.bin empty.bin)
+
+if [ "$record" = 1 ]; then
+    (cd "$out" && sha256sum -- "${made[@]}") >"$recorded"
+    echo "$self: recorded the checksums of ${#made[@]} files in $recorded" >&2
+    exit 0
+fi
+
+if [ ! -r "$recorded" ]; then
+    echo "$self: no record of the files to check them against: $recorded" >&2
+    exit 2
+fi
+differing=()
+for name in "${made[@]}"; do
+    want=$(awk -v name="$name" '$2 == name { print $1 }' "$recorded")
+    have=$(sha256sum <"$out/$name" | cut -d' ' -f1)
+    [ "$have" = "$want" ] || differing+=("$name")
+done
+[ ${#differing[@]} -eq 0 ] && exit 0
+
+{
+    echo "$self: the installed encoders made files other than the recorded ones"
+    echo "($(ffmpeg -hide_banner -version | head -n 1 | cut -d' ' -f1-3)):"
+    echo "    ${differing[*]}"
+    echo "What the tests expect of these files (tests/support/fixture_facts.txt) may no longer"
+    echo "hold, and tests that read them may fail for that reason alone."
+    echo "To go on anyway, set SPURLUPE_FIXTURES_UNCHECKED=1. Once the facts have been checked"
+    echo "against the new files, record them: $self --record OUTDIR"
+} >&2
+[ "${SPURLUPE_FIXTURES_UNCHECKED:-}" = 1 ] && exit 0
+exit 3

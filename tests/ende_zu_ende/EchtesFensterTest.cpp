@@ -3,6 +3,7 @@
 
 #include "Felder.h"
 #include "InfoLesen.h"
+#include "Sollwerte.h"
 #include "Stellvertreter.h"
 
 #include <QApplication>
@@ -66,12 +67,9 @@ TEST(EchtesFenster, OeffnetDieAviUeberQtsDateidialog) {
     EXPECT_EQ(DateiName, avi);
     EXPECT_TRUE(meldungen.texte.empty());
     EXPECT_EQ(Dateifeld(fenster), "xvid_mp3.avi");
-    EXPECT_EQ(LiesAllgemein(fenster), (Allgemein{"RIFF-AVI : Audio Video Interleave", "126 KiB",
-                                                 "504 kbit/s", "00:00:02.040", "1"}));
-    EXPECT_EQ(LiesVideoseite(fenster), (Videoseite{"XVID: MPEG-4 part 2", "320 x 240",
-                                                   "331 kbit/s (VBR)", "1.333 (4:3)", "25.000"}));
-    EXPECT_EQ(LiesTonseite(fenster, 1),
-              (Tonseite{"55: MP3 (MPEG audio layer 3)", "128 kbit/s", "44.1 kHz / 2ch stereo"}));
+    EXPECT_EQ(LiesAllgemein(fenster), SollAllgemein("xvid_mp3.avi", 5));
+    EXPECT_EQ(LiesVideoseite(fenster), SollVideoseite("xvid_mp3.avi").value());
+    EXPECT_EQ(LiesTonseite(fenster, 1), SollTonseiten("xvid_mp3.avi").at(0));
     EXPECT_EQ(SichtbareSeiten(fenster), (std::vector<std::string>{"General", "Video", "Audio 1"}));
 }
 

@@ -5,6 +5,7 @@
 
 #include "Felder.h"
 #include "InfoLesen.h"
+#include "Sollwerte.h"
 #include "Stellvertreter.h"
 
 #include <QDragEnterEvent>
@@ -107,7 +108,7 @@ TEST_F(VonAussen, AbgelegteDateiZeigtWasDerDialogZeigt) {
     EXPECT_EQ(DateiName, avi);
     EXPECT_TRUE(meldungen_->texte.empty());
     const Anzeige abgelegt = AnzeigeVon(*fenster);
-    EXPECT_EQ(abgelegt.allgemein.format, "RIFF-AVI : Audio Video Interleave");
+    EXPECT_EQ(abgelegt.allgemein, SollAllgemein("xvid_mp3.avi", DllVersion));
     EXPECT_EQ(abgelegt, NachDemDialog(avi));
     // The next "Öffnen" starts beside it.
     EXPECT_EQ(dialog_->Startordner(), FIXTURE_ORDNER);

@@ -12,6 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import fixture_facts
 import xfenster
 
 FRIST = 60
@@ -44,6 +45,31 @@ def lies_wenn_fertig(programm, datei):
             return None
         time.sleep(0.5)
     return None
+
+
+def soll_seiten(datei):
+    """General, Video and Audio 1 as the window composes them from the library's recorded
+    answers about `datei`, a RIFF file with one video stream."""
+    fakten = fixture_facts.lies()
+    def g(parameter):
+        return fakten[(datei, "General", 0, parameter)]
+    def v(parameter):
+        return fakten[(datei, "Video", 0, parameter)]
+    def a(parameter):
+        return fakten[(datei, "Audio", 0, parameter)]
+    def mit_klammer(text, zusatz):
+        return f"{text} ({zusatz})" if zusatz else text
+    allgemein = {"Format": f'{g("Format")}-{fakten[(datei, "File", 0, "RiffForm")]}: {g("Format_String")}',
+                 "Dateigröße": g("FileSize_String4"), "Spieldauer": g("PlayTime_String1"),
+                 "Bitrate": g("OveralBitrate_String"), "Tonspuren": g("AudioCount")}
+    video = {"Codec": f'{v("Codec")}: {v("Codec_String")}',
+             "Bitrate": mit_klammer(v("Bitrate") or v("BitRate_String"), v("BitRate_Mode")),
+             "Bildgröße": f'{v("Width")} x {v("Height")}', "Bilder/s": v("FrameRate"),
+             "AspectRatio": mit_klammer(v("AspectRatio"), v("AspectRatio_String"))}
+    ton = {"Codec": f'{a("Codec")}: {a("Codec_String")}',
+           "Bitrate": a("Bitrate") or a("BitRate_String"),
+           "Eigensch.": f'{a("SamplingRate_String")} / {a("Channels")}ch {a("ChannelMode")}'}
+    return allgemein, video, ton
 
 
 def starte_und_lies(prefix, fixtures, argumente, datei):
@@ -89,23 +115,16 @@ def main():
         seiten = starte_und_lies(prefix, fixtures,
                                  ["-platform", "xcb", "xvid_mp3.avi", "mpeg1.m1v"], "xvid_mp3.avi")
         if seiten is not None:
-            pruefe(dict(seiten[0]) == {"Format": "RIFF-AVI : Audio Video Interleave",
-                                       "Dateigröße": "126 KiB", "Spieldauer": "00:00:02.040",
-                                       "Bitrate": "504 kbit/s", "Tonspuren": "1"},
-                   f"General: {seiten[0]}")
-            pruefe(dict(seiten[1]) == {"Codec": "XVID: MPEG-4 part 2", "Bitrate": "331 kbit/s (VBR)",
-                                       "Bildgröße": "320 x 240", "Bilder/s": "25.000",
-                                       "AspectRatio": "1.333 (4:3)"},
-                   f"Video: {seiten[1]}")
-            pruefe(dict(seiten[2]) == {"Codec": "55: MP3 (MPEG audio layer 3)",
-                                       "Bitrate": "128 kbit/s",
-                                       "Eigensch.": "44.1 kHz / 2ch stereo"},
-                   f"Audio 1: {seiten[2]}")
+            allgemein, video, ton = soll_seiten("xvid_mp3.avi")
+            pruefe(dict(seiten[0]) == allgemein, f"General: {seiten[0]}, soll {allgemein}")
+            pruefe(dict(seiten[1]) == video, f"Video: {seiten[1]}, soll {video}")
+            pruefe(dict(seiten[2]) == ton, f"Audio 1: {seiten[2]}, soll {ton}")
 
         # The elementary stream's play time comes only through the script.
         seiten = starte_und_lies(prefix, fixtures, ["mpeg1.m1v"], "mpeg1.m1v")
         if seiten is not None:
-            pruefe(dict(seiten[0]).get("Spieldauer") == "00:00:02.000", f"General: {seiten[0]}")
+            skript = fixture_facts.lies()[("mpeg1.m1v", "Script", 0, "PlayTime_String1")]
+            pruefe(dict(seiten[0]).get("Spieldauer") == skript, f"General: {seiten[0]}")
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
     if fehler:

@@ -1,6 +1,7 @@
 // The bounds of the library's work: direct opens of files laid out to be walked whole, play-time
 // scans that report their progress and stop when asked, and memory for files that claim huge
 // metadata. The files come from scripts/make-crafted-fixtures.sh.
+#include "fixture_facts.h"
 #include "shared_library.h"
 #include "temp_folder.h"
 
@@ -169,7 +170,8 @@ TEST(ScanStop, LeavesScansStartedLaterAlone) {
     EXPECT_STREQ(api.option(nullptr, "Scan_Stop", ""), "1");
     TempFolder folder;
     OpenedFile file(Build::Full, script_for(folder, fixture("mpeg1.m1v")));
-    EXPECT_EQ(file.get(0, 0, "PlayTime_String1"), "00:00:02.000");
+    EXPECT_EQ(file.get(0, 0, "PlayTime_String1"),
+              fact("mpeg1.m1v", FactKind::Script, 0, "PlayTime_String1"));
     EXPECT_EQ(api.state(nullptr), 10000);
 }
 

@@ -3,6 +3,7 @@
 // absence answered as for files that are not media. Each case runs engine_probe in a fresh
 // process, as this one maps FFmpeg itself.
 #include "child_process.h"
+#include "fixture_facts.h"
 #include "shared_library.h"
 #include "temp_folder.h"
 
@@ -57,8 +58,12 @@ TEST_P(EngineLoading, FirstOpenLoadsTheEngineBesideTheLibraryLaterOnesReuseIt) {
     const ChildResult run =
         probe({library(), "open", fixture("xvid_mp3.avi"), fixture("tone.wav")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(values_of(run.out, "Format"), (std::vector<std::string>{"RIFF", "RIFF"}));
-    EXPECT_EQ(values_of(run.out, "VideoCount"), (std::vector<std::string>{"1", "0"}));
+    for (const char* parameter : {"Format", "VideoCount"}) {
+        EXPECT_EQ(values_of(run.out, parameter),
+                  (std::vector<std::string>{fact("xvid_mp3.avi", FactKind::General, 0, parameter),
+                                            fact("tone.wav", FactKind::General, 0, parameter)}))
+            << parameter;
+    }
     EXPECT_EQ(values_of(run.out, "libavformat"), (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(values_of(run.out, "engines"), (std::vector<std::string>{"1", "1"}));
     const std::string engine = fs::canonical(engine_beside(library())).string();

@@ -1,4 +1,5 @@
 // The handle-less functions: versions, lists and the settings they keep.
+#include "fixture_facts.h"
 #include "shared_library.h"
 
 #include <gtest/gtest.h>
@@ -119,8 +120,14 @@ TEST_P(LibraryInfo, InformFollowsTheSettings) {
     const Utf8Api api = utf8_api(GetParam());
     OpenedFile file(GetParam(), fixture("tone.wav"));
 
+    auto tone = [](FactKind kind, const char* parameter) {
+        return fact("tone.wav", kind, 0, parameter);
+    };
+
     const std::string brief = api.inform(file.handle());
-    EXPECT_NE(brief.find("Format               : RIFF\n"), std::string::npos) << brief;
+    EXPECT_NE(brief.find("Format               : " + tone(FactKind::General, "Format") + "\n"),
+              std::string::npos)
+        << brief;
     EXPECT_NE(brief.find("\nAudio\n"), std::string::npos) << brief;
     EXPECT_EQ(brief.find("Width"), std::string::npos) << brief;
     EXPECT_EQ(brief.find("BitRate_String"), std::string::npos) << brief;
@@ -128,13 +135,19 @@ TEST_P(LibraryInfo, InformFollowsTheSettings) {
     complete(1);
     const std::string full = api.inform(file.handle());
     complete(0);
-    EXPECT_NE(full.find("BitRate_String       : \n"), std::string::npos) << full;
+    EXPECT_NE(full.find("BitRate_String       : " + tone(FactKind::Audio, "BitRate_String") + "\n"),
+              std::string::npos)
+        << full;
 
     layout("CSV");
     const std::string csv = api.inform(file.handle());
     layout("Text");
-    EXPECT_NE(csv.find("0;0;Format;RIFF\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("2;0;SamplingRate_String;44.1 kHz\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("0;0;Format;" + tone(FactKind::General, "Format") + "\n"), std::string::npos)
+        << csv;
+    EXPECT_NE(
+        csv.find("2;0;SamplingRate_String;" + tone(FactKind::Audio, "SamplingRate_String") + "\n"),
+        std::string::npos)
+        << csv;
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, LibraryInfo, ::testing::Values(Build::Full, Build::Only0_4),

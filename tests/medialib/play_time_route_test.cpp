@@ -1,4 +1,5 @@
 // A DirectShowSource("PATH") script answers the play time of PATH measured over all packets.
+#include "fixture_facts.h"
 #include "shared_library.h"
 #include "temp_folder.h"
 
@@ -17,12 +18,18 @@ class PlayTimeScript : public ::testing::TestWithParam<Build> {
     TempFolder folder;
 };
 
+// What a script naming the elementary stream answers: 50 frames at 25 fps.
+const std::string& measured_m1v() {
+    return fact("mpeg1.m1v", FactKind::Script, 0, "PlayTime_String1");
+}
+
 TEST_P(PlayTimeScript, MeasuresWhatTheDirectOpenCannotTell) {
+    ASSERT_EQ(fact("mpeg1.m1v", FactKind::General, 0, "PlayTime_String1"), "");
     EXPECT_EQ(play_time(fixture("mpeg1.m1v")), "");
     const std::string script =
         folder.write("clip.avs", "DirectShowSource(\"" + fixture("mpeg1.m1v") + "\")\n");
-    // 50 frames at 25 fps.
-    EXPECT_EQ(play_time(script), "00:00:02.000");
+    ASSERT_NE(measured_m1v(), "");
+    EXPECT_EQ(play_time(script), measured_m1v());
 }
 
 TEST_P(PlayTimeScript, AcceptsCrLfAndPathsRelativeToTheScript) {
@@ -31,7 +38,7 @@ TEST_P(PlayTimeScript, AcceptsCrLfAndPathsRelativeToTheScript) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }());
     const std::string script = folder.write("relative.avs", "DirectShowSource(\"copy.m1v\")\r\n");
-    EXPECT_EQ(play_time(script), "00:00:02.000");
+    EXPECT_EQ(play_time(script), measured_m1v());
 }
 
 TEST_P(PlayTimeScript, AgreesWithTheHeadersWhereTheyTell) {
@@ -46,9 +53,9 @@ TEST_P(PlayTimeScript, DescribesTheTargetFile) {
     const std::string script =
         folder.write("avi.avs", "DirectShowSource(\"" + fixture("xvid_mp3.avi") + "\")\n");
     OpenedFile file(GetParam(), script);
-    EXPECT_EQ(file.get(0, 0, "Format"), "RIFF");
-    EXPECT_EQ(file.get(1, 0, "Codec"), "XVID");
-    EXPECT_EQ(file.count(2), 1);
+    EXPECT_EQ(file.get(0, 0, "Format"), fact("xvid_mp3.avi", FactKind::General, 0, "Format"));
+    EXPECT_EQ(file.get(1, 0, "Codec"), fact("xvid_mp3.avi", FactKind::Video, 0, "Codec"));
+    EXPECT_EQ(file.count(2), std::stoi(fact("xvid_mp3.avi", FactKind::General, 0, "AudioCount")));
 }
 
 class NotAScript : public ::testing::TestWithParam<std::tuple<Build, std::string>> {};

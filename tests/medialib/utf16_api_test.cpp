@@ -1,4 +1,5 @@
 // The full build's UTF-16 functions against its UTF-8 ones.
+#include "fixture_facts.h"
 #include "shared_library.h"
 #include "temp_folder.h"
 
@@ -57,11 +58,19 @@ TEST_F(WideApi, NonAsciiPathRoundTrips) {
 
     void* handle = open(widen(path).c_str());
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(std::u16string(get(handle, 0, 0, u"Format", 1, 0)), u"RIFF");
-    EXPECT_EQ(std::u16string(get(handle, 0, 0, u"FileSize_String4", 1, 0)), u"345 KiB");
-    EXPECT_EQ(std::u16string(get(handle, 2, 0, u"SamplingRate_String", 1, 0)), u"44.1 kHz");
-    EXPECT_EQ(std::u16string(get_i(handle, 2, 0, 0, 1)), u"1");
-    EXPECT_EQ(count(handle, 2, -1), 1);
+    auto tone = [](FactKind kind, const char* parameter) {
+        return widen(fact("tone.wav", kind, 0, parameter));
+    };
+    EXPECT_EQ(std::u16string(get(handle, 0, 0, u"Format", 1, 0)),
+              tone(FactKind::General, "Format"));
+    EXPECT_EQ(std::u16string(get(handle, 0, 0, u"FileSize_String4", 1, 0)),
+              tone(FactKind::General, "FileSize_String4"));
+    EXPECT_EQ(std::u16string(get(handle, 2, 0, u"SamplingRate_String", 1, 0)),
+              tone(FactKind::Audio, "SamplingRate_String"));
+    // Index 0 of an audio stream is its "Codec".
+    EXPECT_EQ(std::u16string(get_i(handle, 2, 0, 0, 1)), tone(FactKind::Audio, "Codec"));
+    EXPECT_EQ(count(handle, 2, -1),
+              std::stoi(fact("tone.wav", FactKind::General, 0, "AudioCount")));
     EXPECT_EQ(state(handle), 10000);
     close(handle);
     EXPECT_EQ(state(handle), 0);
@@ -73,7 +82,8 @@ TEST_F(WideApi, InformEqualsTheUtf8Inform) {
     void* wide_handle = open(widen(fixture("h264_6aac.mkv")).c_str());
     void* narrow_handle = narrow.open(fixture("h264_6aac.mkv").c_str());
     EXPECT_EQ(std::u16string(inform(wide_handle)), widen(narrow.inform(narrow_handle)));
-    EXPECT_EQ(count(wide_handle, 2, -1), 6);
+    EXPECT_EQ(count(wide_handle, 2, -1),
+              std::stoi(fact("h264_6aac.mkv", FactKind::General, 0, "AudioCount")));
     close(wide_handle);
     narrow.close(narrow_handle);
 }
@@ -84,7 +94,7 @@ TEST_F(WideApi, AnswerSurvivesCallsOnOtherHandles) {
     void* second = open(widen(fixture("tone.mp3")).c_str());
     const char16_t* codec = get(first, 1, 0, u"Codec", 1, 0);
     get(second, 2, 0, u"Codec_String", 1, 0);
-    EXPECT_EQ(std::u16string(codec), u"avc1");
+    EXPECT_EQ(std::u16string(codec), widen(fact("clip.mp4", FactKind::Video, 0, "Codec")));
     close(first);
     close(second);
 }
