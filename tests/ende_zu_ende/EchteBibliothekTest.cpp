@@ -8,9 +8,9 @@
 // statistics tags state them. Where nothing in the file tells a video rate exactly (an AVI
 // whose index is cut off, a program stream) the field stays empty.
 
+#include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
-#include "Stellvertreter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,9 +36,10 @@ std::string FixturePfad(const std::string& name) {
 class Geoeffnet {
   public:
     explicit Geoeffnet(const std::string& datei) {
-        auto meldung = std::make_unique<Meldungsprotokoll>();
+        auto meldung = std::make_unique<Meldungsattrappe>();
         meldungen_ = meldung.get();
-        fenster_ = std::make_unique<TForm1>(std::make_unique<FesteWahl>(datei), std::move(meldung));
+        fenster_ =
+            std::make_unique<TForm1>(std::make_unique<Dialogattrappe>(datei), std::move(meldung));
     }
     void Oeffnen() { fenster_->findChild<QPushButton*>("Button1")->click(); }
     const TForm1& fenster() const { return *fenster_; }
@@ -46,7 +47,7 @@ class Geoeffnet {
 
   private:
     std::unique_ptr<TForm1> fenster_;
-    Meldungsprotokoll* meldungen_ = nullptr; // owned by the window
+    Meldungsattrappe* meldungen_ = nullptr; // owned by the window
 };
 
 struct Soll {
