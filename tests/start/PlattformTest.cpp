@@ -318,8 +318,8 @@ TEST_P(ErsetzenAlsNutzer, SchreibgeschuetzterOrdner) {
         GTEST_SKIP() << *hindernis;
     GetParam().richteEin(ordner);
     const auto ergebnis = Nutzerlauf::FuehreAus(
-        {Nutzerlauf::Erreichbar(DATEISONDE), "ersetze", Pfad("Programm/video.avs"), "neu\r\n"});
-    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe;
+        {Nutzerlauf::Erreichbar(SONDE), "datei", "ersetze", Pfad("Programm/video.avs"), "neu\r\n"});
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe << ergebnis.fehler;
     EXPECT_EQ(ergebnis.ausgabe.starts_with("geschrieben=1"), GetParam().geschrieben)
         << ergebnis.ausgabe;
     std::map<std::string, std::string> dateien;

@@ -39,6 +39,13 @@
 //       dialogordner=...  the folder the open dialog opened in, each time it ran
 //       meldung=...       each message box the window would have shown
 //
+//   Sonde datei einstellungen DATEI LINKS OBEN VIDEO   writes the settings file as at close
+//   Sonde datei lies DATEI                             reads it as at start-up
+//   Sonde datei ersetze PFAD INHALT                    writes a file as the script is written
+//     The window's file writes alone, without a window, for the tests that run them as an
+//     ordinary user (see Nutzerlauf.h). Prints "geschrieben=1", or "fehler=..." with the
+//     reason; "links=", "oben=", "video=" for what was read.
+//
 //   Sonde programmende DATEI
 //     With a fake library whose script open never ends by itself: opens the MPEG file DATEI,
 //     closes the window while the script is scanned, and ends as the program does. Prints
@@ -46,6 +53,7 @@
 //     through main's return; the exit status is the application's.
 
 #include "Attrappen.h"
+#include "Einstellungen.h"
 #include "FakeBibliothek.h"
 #include "FakeSteuerung.h"
 #include "Fensterplattform.h"
@@ -54,6 +62,7 @@
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
 #include "SystemversionAttrappe.h"
+#include "plattform/Dateien.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -200,7 +209,7 @@ class Mitschrift {
     std::size_t meldungen_ = 0;
 };
 
-int Einstellungen(int argc, char* argv[]) {
+int Fensterlauf(int argc, char* argv[]) {
     // The platform as the program chooses it.
     WaehleFensterplattform();
     // Qt sees only the program name, so no step is taken for one of its own options.
@@ -279,6 +288,30 @@ int Einstellungen(int argc, char* argv[]) {
     return 0;
 }
 
+// ---- datei ----------------------------------------------------------------------------------
+
+int Dateien(int argc, char* argv[]) {
+    const std::string befehl = argc > 2 ? argv[2] : "";
+    try {
+        if (befehl == "einstellungen" && argc == 7) {
+            SchreibeEinstellungen(argv[3], std::stoi(argv[4]), std::stoi(argv[5]), argv[6]);
+        } else if (befehl == "ersetze" && argc == 5) {
+            Plattform::SchreibeErsetzend(argv[3], argv[4]);
+        } else if (befehl == "lies" && argc == 4) {
+            const auto gelesen = LiesEinstellungen(argv[3]);
+            std::cout << "links=" << gelesen.links << "\noben=" << gelesen.oben
+                      << "\nvideo=" << gelesen.video << '\n';
+            return 0;
+        } else {
+            return 2;
+        }
+        std::cout << "geschrieben=1\n";
+    } catch (const Plattform::Dateifehler& fehler) {
+        std::cout << "fehler=" << fehler.what() << '\n';
+    }
+    return 0;
+}
+
 // ---- programmende ---------------------------------------------------------------------------
 
 int ProgrammendeWaehrendDesScans(int argc, char* argv[]) {
@@ -319,10 +352,15 @@ int main(int argc, char* argv[]) {
     if (auftrag == "fenster")
         return Fenster(argc, argv);
     if (auftrag == "einstellungen")
-        return Einstellungen(argc, argv);
+        return Fensterlauf(argc, argv);
+    if (auftrag == "datei") {
+        if (const int status = Dateien(argc, argv); status != 2)
+            return status;
+    }
     if (auftrag == "programmende")
         return ProgrammendeWaehrendDesScans(argc, argv);
-    std::cerr << "Aufruf: Sonde laden | fenster ... | einstellungen [Schritt]... | "
+    std::cerr << "Aufruf: Sonde laden | fenster ... | einstellungen [Schritt]... | datei "
+                 "(einstellungen DATEI LINKS OBEN VIDEO | lies DATEI | ersetze PFAD INHALT) | "
                  "programmende DATEI\n";
     return 2;
 }
