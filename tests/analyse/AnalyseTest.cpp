@@ -5,6 +5,7 @@
 #include "Attrappen.h"
 #include "FakeBibliothek.h"
 #include "InfoLesen.h"
+#include "Testordner.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -46,7 +48,78 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
+// The whole conversation about a file with a video stream and one audio track, every answer
+// given; `skript` the calls about the play-time script, asked between play time and counts.
+std::vector<std::string> Gespraech(const std::string& pfad,
+                                   const std::vector<std::string>& skript = {}) {
+    return std::vector<std::string>{Open(pfad),
+                                    Get(0, 0, "Format"),
+                                    Get(0, 0, "Format_String"),
+                                    Get(0, 0, "FileSize_String4"),
+                                    Get(0, 0, "OveralBitrate_String"),
+                                    Get(0, 0, "PlayTime_String1")} +
+           skript + Zaehlungen() +
+           std::vector<std::string>{Get(1, 0, "Codec"),
+                                    Get(1, 0, "Codec_String"),
+                                    Get(1, 0, "Width"),
+                                    Get(1, 0, "Height"),
+                                    Get(1, 0, "Bitrate"),
+                                    Get(1, 0, "BitRate_Mode"),
+                                    Get(1, 0, "AspectRatio"),
+                                    Get(1, 0, "AspectRatio_String"),
+                                    Get(1, 0, "FrameRate"),
+                                    Get(2, 0, "Codec"),
+                                    Get(2, 0, "Codec_String"),
+                                    Get(2, 0, "Bitrate"),
+                                    Get(2, 0, "SamplingRate_String"),
+                                    Get(2, 0, "Channels"),
+                                    Get(2, 0, "ChannelMode"),
+                                    Close()};
+}
+
+// Whether `folge` stands in the call log as it is, one call right after the other.
+bool EnthaeltFolge(const std::vector<std::string>& protokoll,
+                   const std::vector<std::string>& folge) {
+    return std::search(protokoll.begin(), protokoll.end(), folge.begin(), folge.end()) !=
+           protokoll.end();
+}
+
+// One answer of the fake library: its get for (art, nummer, parameter) answers `text`.
+struct Antwort {
+    int art;
+    int nummer;
+    std::string parameter;
+    std::string text;
+};
+
+// A file with a video stream and one audio track, every answer but the format given.
+const std::vector<Antwort> TypischeAntworten = {
+    {0, 0, "Format_String", "Audio Video Interleave"},
+    {0, 0, "FileSize_String4", "4.35 MiB"},
+    {0, 0, "OveralBitrate_String", "1 024 kbit/s"},
+    {0, 0, "PlayTime_String1", "1 h 02 min 05 s"},
+    {0, 0, "VideoCount", "1"},
+    {0, 0, "AudioCount", "1"},
+    {1, 0, "Codec", "XVID"},
+    {1, 0, "Codec_String", "MPEG-4 part 2"},
+    {1, 0, "Width", "320"},
+    {1, 0, "Height", "240"},
+    {1, 0, "Bitrate", "500 kbit/s"},
+    {1, 0, "BitRate_Mode", "VBR"},
+    {1, 0, "AspectRatio", "1.333"},
+    {1, 0, "AspectRatio_String", "4:3"},
+    {1, 0, "FrameRate", "25.000"},
+    {2, 0, "Codec", "55"},
+    {2, 0, "Codec_String", "MP3"},
+    {2, 0, "Bitrate", "128 kbit/s"},
+    {2, 0, "SamplingRate_String", "44.1 kHz"},
+    {2, 0, "Channels", "2"},
+    {2, 0, "ChannelMode", "stereo"},
+};
+
+// What the files hold: of a RIFF file the program reads the form type itself.
 const std::string Riff = "RIFF\x24\x10\0\0AVI LIST"s;
+const std::string Vdrm = "RIFF\x10\0\0\0VDRM"s;
 
 class Dateianalyse : public testing::Test {
   protected:
@@ -60,17 +133,11 @@ class Dateianalyse : public testing::Test {
         fenster = std::make_unique<TForm1>(std::move(dialogAttrappe), std::move(meldungAttrappe));
         fake.Zuruecksetzen();
 
-        std::string vorlage = (fs::temp_directory_path() / "spurlupe-analyse-XXXXXX").string();
-        if (mkdtemp(vorlage.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        ordner = vorlage;
         // Each test its own program folder, so parallel tests never share a video.avs.
         fs::create_directory(ordner / "programm");
         ProgPfad = (ordner / "programm").string();
         DateiName.clear();
     }
-    ~Dateianalyse() override { fs::remove_all(ordner); }
-
     std::string Datei(const std::string& name, const std::string& inhalt = Riff) const {
         std::ofstream(ordner / name, std::ios::binary) << inhalt;
         return (ordner / name).string();
@@ -97,37 +164,21 @@ class Dateianalyse : public testing::Test {
     void Antworte(int art, int nummer, const std::string& parameter, const std::string& text) {
         fake.Abfrage(art, nummer, parameter, text);
     }
+    void Antworte(const std::vector<Antwort>& antworten) {
+        for (const auto& antwort : antworten)
+            Antworte(antwort.art, antwort.nummer, antwort.parameter, antwort.text);
+    }
     // A file with a video stream and one audio track, every answer given.
     void TypischeDatei(const std::string& format = "RIFF") {
         Antworte(0, 0, "Format", format);
-        Antworte(0, 0, "Format_String", "Audio Video Interleave");
-        Antworte(0, 0, "FileSize_String4", "4.35 MiB");
-        Antworte(0, 0, "OveralBitrate_String", "1 024 kbit/s");
-        Antworte(0, 0, "PlayTime_String1", "1 h 02 min 05 s");
-        Antworte(0, 0, "VideoCount", "1");
-        Antworte(0, 0, "AudioCount", "1");
-        Antworte(1, 0, "Codec", "XVID");
-        Antworte(1, 0, "Codec_String", "MPEG-4 part 2");
-        Antworte(1, 0, "Width", "320");
-        Antworte(1, 0, "Height", "240");
-        Antworte(1, 0, "Bitrate", "500 kbit/s");
-        Antworte(1, 0, "BitRate_Mode", "VBR");
-        Antworte(1, 0, "AspectRatio", "1.333");
-        Antworte(1, 0, "AspectRatio_String", "4:3");
-        Antworte(1, 0, "FrameRate", "25.000");
-        Antworte(2, 0, "Codec", "55");
-        Antworte(2, 0, "Codec_String", "MP3");
-        Antworte(2, 0, "Bitrate", "128 kbit/s");
-        Antworte(2, 0, "SamplingRate_String", "44.1 kHz");
-        Antworte(2, 0, "Channels", "2");
-        Antworte(2, 0, "ChannelMode", "stereo");
+        Antworte(TypischeAntworten);
     }
 
     FakeBibliothek fake;
     Dialogattrappe* dialog = nullptr;
     Meldungsattrappe* meldung = nullptr;
     std::unique_ptr<TForm1> fenster;
-    fs::path ordner;
+    Testordner ordner;
 };
 
 TEST_F(Dateianalyse, GanzesGespraechUndFelderEinerAviDatei) {
@@ -135,30 +186,7 @@ TEST_F(Dateianalyse, GanzesGespraechUndFelderEinerAviDatei) {
     const auto film = Datei("Film.avi");
     Oeffne(film);
 
-    const auto erwartet = std::vector<std::string>{Open(film),
-                                                   Get(0, 0, "Format"),
-                                                   Get(0, 0, "Format_String"),
-                                                   Get(0, 0, "FileSize_String4"),
-                                                   Get(0, 0, "OveralBitrate_String"),
-                                                   Get(0, 0, "PlayTime_String1")} +
-                          Zaehlungen() +
-                          std::vector<std::string>{Get(1, 0, "Codec"),
-                                                   Get(1, 0, "Codec_String"),
-                                                   Get(1, 0, "Width"),
-                                                   Get(1, 0, "Height"),
-                                                   Get(1, 0, "Bitrate"),
-                                                   Get(1, 0, "BitRate_Mode"),
-                                                   Get(1, 0, "AspectRatio"),
-                                                   Get(1, 0, "AspectRatio_String"),
-                                                   Get(1, 0, "FrameRate"),
-                                                   Get(2, 0, "Codec"),
-                                                   Get(2, 0, "Codec_String"),
-                                                   Get(2, 0, "Bitrate"),
-                                                   Get(2, 0, "SamplingRate_String"),
-                                                   Get(2, 0, "Channels"),
-                                                   Get(2, 0, "ChannelMode"),
-                                                   Close()};
-    EXPECT_EQ(fake.Protokoll(), erwartet);
+    EXPECT_EQ(fake.Protokoll(), Gespraech(film));
     EXPECT_EQ(Feld("DateiEdit"), "Film.avi");
     EXPECT_EQ(DateiName, film);
     EXPECT_EQ(Feld("EditG5"), "RIFF-AVI : Audio Video Interleave");
@@ -181,9 +209,11 @@ TEST_F(Dateianalyse, GanzesGespraechUndFelderEinerAviDatei) {
 
 // --- fields composed from several answers ------------------------------------------------
 
+// A typical file's answers, some of them changed (`antworten`), on a file holding `inhalt`.
 struct Zusammensetzung {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> antworten; // "art nummer parameter", text
+    std::vector<Antwort> antworten;
+    std::string inhalt;
     const char* feld;
     const char* erwartet;
 };
@@ -192,41 +222,47 @@ class Felder : public Dateianalyse, public testing::WithParamInterface<Zusammens
 
 TEST_P(Felder, WerdenAusDenAntwortenZusammengesetzt) {
     TypischeDatei();
-    for (const auto& [schluessel, text] : GetParam().antworten) {
-        int art = 0, nummer = 0;
-        char parameter[64] = {};
-        std::sscanf(schluessel.c_str(), "%d %d %63s", &art, &nummer, parameter);
-        Antworte(art, nummer, parameter, text);
-    }
-    Oeffne(Datei("Film.avi", GetParam().name == "Vdrm"s ? "RIFF\x10\0\0\0VDRM"s : Riff));
+    Antworte(GetParam().antworten);
+    Oeffne(Datei("Film.avi", GetParam().inhalt));
     EXPECT_EQ(Feld(GetParam().feld), GetParam().erwartet);
     EXPECT_TRUE(meldung->texte.empty());
 }
 
 const Zusammensetzung Zusammensetzungen[] = {
     {"BitrateMitBindestrich",
-     {{"1 0 Bitrate", "1-2 Mbit/s"}, {"1 0 BitRate_Mode", ""}},
+     {{1, 0, "Bitrate", "1-2 Mbit/s"}, {1, 0, "BitRate_Mode", ""}},
+     Riff,
      "EditV3",
      ""},
-    {"BindestrichErstImModus", {{"1 0 BitRate_Mode", "C-BR"}}, "EditV3", ""},
+    {"BindestrichErstImModus", {{1, 0, "BitRate_Mode", "C-BR"}}, Riff, "EditV3", ""},
     {"BitrateAusDemTextWennDieZahlFehlt",
-     {{"1 0 Bitrate", ""}, {"1 0 BitRate_String", "800 kbit/s"}},
+     {{1, 0, "Bitrate", ""}, {1, 0, "BitRate_String", "800 kbit/s"}},
+     Riff,
      "EditV3",
      "800 kbit/s (VBR)"},
-    {"BitrateOhneModus", {{"1 0 BitRate_Mode", ""}}, "EditV3", "500 kbit/s"},
-    {"VideoOhneCodecZeigtNurDenText", {{"1 0 Codec", ""}}, "EditV1", "MPEG-4 part 2"},
-    {"Vdrm", {{"1 0 Codec", ""}, {"1 0 Codec_String", ""}}, "EditV1", "VirtualDub Frameserver"},
-    {"VdrmSchreibtDenFormtypInsFormat", {}, "EditG5", "RIFF-AVI : Audio Video Interleave"},
-    {"OhneVerhaeltnistext", {{"1 0 AspectRatio_String", ""}}, "EditV4", "1.333"},
-    {"TonspurOhneCodec", {{"2 0 Codec", ""}}, "EditA11", "?: MP3"},
+    {"BitrateOhneModus", {{1, 0, "BitRate_Mode", ""}}, Riff, "EditV3", "500 kbit/s"},
+    {"VideoOhneCodecZeigtNurDenText", {{1, 0, "Codec", ""}}, Riff, "EditV1", "MPEG-4 part 2"},
+    {"Vdrm",
+     {{1, 0, "Codec", ""}, {1, 0, "Codec_String", ""}},
+     Vdrm,
+     "EditV1",
+     "VirtualDub Frameserver"},
+    {"VdrmSchreibtDenFormtypInsFormat", {}, Riff, "EditG5", "RIFF-AVI : Audio Video Interleave"},
+    {"OhneVerhaeltnistext", {{1, 0, "AspectRatio_String", ""}}, Riff, "EditV4", "1.333"},
+    {"TonspurOhneCodec", {{2, 0, "Codec", ""}}, Riff, "EditA11", "?: MP3"},
     {"TonBitrateAusDemText",
-     {{"2 0 Bitrate", ""}, {"2 0 BitRate_String", "96 kbit/s"}},
+     {{2, 0, "Bitrate", ""}, {2, 0, "BitRate_String", "96 kbit/s"}},
+     Riff,
      "EditA12",
      "96 kbit/s"},
-    {"OhneFormat", {{"0 0 Format", ""}}, "EditG5", "Audio Video Interleave"},
+    {"OhneFormat", {{0, 0, "Format", ""}}, Riff, "EditG5", "Audio Video Interleave"},
     // Only exactly "RIFF" makes the program read the form type itself.
-    {"KleingeschriebenesRiff", {{"0 0 Format", "riff"}}, "EditG5", "riff: Audio Video Interleave"},
-    {"MpegMitSpieldauer", {{"0 0 Format", "MPEG-PS"}}, "EditG3", "1 h 02 min 05 s"},
+    {"KleingeschriebenesRiff",
+     {{0, 0, "Format", "riff"}},
+     Riff,
+     "EditG5",
+     "riff: Audio Video Interleave"},
+    {"MpegMitSpieldauer", {{0, 0, "Format", "MPEG-PS"}}, Riff, "EditG3", "1 h 02 min 05 s"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zusammensetzungen, Felder, testing::ValuesIn(Zusammensetzungen),
@@ -236,7 +272,7 @@ TEST_F(Dateianalyse, VdrmMitLeeremCodecHatDenFormtypImFormat) {
     TypischeDatei();
     Antworte(1, 0, "Codec", "");
     Antworte(1, 0, "Codec_String", "");
-    Oeffne(Datei("Server.avi", "RIFF\x10\0\0\0VDRM"s));
+    Oeffne(Datei("Server.avi", Vdrm));
     EXPECT_EQ(Feld("EditG5"), "RIFF-VDRM: Audio Video Interleave");
     EXPECT_EQ(Feld("EditV1"), "VirtualDub Frameserver");
 }
@@ -521,16 +557,14 @@ TEST_F(Skript, MpegOhneSpieldauerFragtDasSkript) {
     Oeffne(film);
 
     EXPECT_EQ(Skriptinhalt(), "DirectShowSource(\"" + film + "\")\r\n");
-    const auto protokoll = fake.Protokoll();
     if (GENERATION == 5) {
         // The script is asked through its own handle, between play time and counts.
-        const std::vector<std::string> mitte(protokoll.begin() + 6, protokoll.begin() + 9);
-        EXPECT_EQ(mitte, (std::vector<std::string>{"MediaInfoA_Open " + Skriptpfad(),
-                                                   Get(0, 0, "PlayTime_String1", 2), Close(2)}));
+        EXPECT_EQ(fake.Protokoll(), Gespraech(film, {Open(Skriptpfad()),
+                                                     Get(0, 0, "PlayTime_String1", 2), Close(2)}));
         EXPECT_EQ(Feld("EditG3"), "00:00:04.000");
     } else {
         // The 0.4 generation cannot read scripts: written, but not asked.
-        EXPECT_EQ(protokoll.size(), 24u) << "kein Aufruf für das Skript";
+        EXPECT_EQ(fake.Protokoll(), Gespraech(film)) << "kein Aufruf für das Skript";
         EXPECT_EQ(Feld("EditG3"), "");
     }
     EXPECT_TRUE(meldung->texte.empty());
@@ -552,7 +586,8 @@ TEST_F(Skript, FehlerImSkriptwegBleibtStillUndLoeschtDasSkript) {
     EXPECT_EQ(Feld("EditG3"), "");
     EXPECT_EQ(fs::exists(Skriptpfad()), GENERATION == 4) << "nur ein gescheitertes Skript geht";
     if (GENERATION == 5) {
-        EXPECT_EQ(fake.Protokoll().at(8), Close(2)) << "auch das Skript-Handle wird geschlossen";
+        EXPECT_TRUE(EnthaeltFolge(fake.Protokoll(), {Get(0, 0, "PlayTime_String1", 2), Close(2)}))
+            << "auch das Skript-Handle wird geschlossen";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Einstellungen.h"
 #include "FakeBibliothek.h"
 #include "InfoLesen.h"
+#include "Testordner.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -66,10 +67,6 @@ class Skriptscan : public testing::Test {
         fenster->show();
         fake.Zuruecksetzen();
 
-        std::string vorlage = (fs::temp_directory_path() / "spurlupe-skriptscan-XXXXXX").string();
-        if (mkdtemp(vorlage.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        ordner = vorlage;
         fs::create_directory(ordner / "programm");
         ProgPfad = (ordner / "programm").string();
         DateiName.clear();
@@ -96,7 +93,6 @@ class Skriptscan : public testing::Test {
         fake.Freigeben();
         EXPECT_TRUE(fenster->HintergrundarbeitBeendet(10s));
         fenster.reset();
-        fs::remove_all(ordner);
     }
 
     std::string Skriptpfad() const { return ProgPfad + "/video.avs"; }
@@ -216,7 +212,7 @@ class Skriptscan : public testing::Test {
     Dialogattrappe* dialog = nullptr;
     Meldungsattrappe* meldung = nullptr;
     std::unique_ptr<TForm1> fenster;
-    fs::path ordner;
+    Testordner ordner;
     std::string film;
 };
 

@@ -392,10 +392,11 @@ TEST_F(Schreiben, KeineZwischendateiBleibtZurueck) {
 // where the permissions say no. True when the file was written.
 testing::AssertionResult SchreibtAlsNutzer(const std::string& datei) {
     const auto ergebnis = Nutzerlauf::FuehreAus(
-        {Nutzerlauf::Erreichbar(DATEISONDE), "einstellungen", datei, "1", "2", "/v"});
+        {Nutzerlauf::Erreichbar(SONDE), "datei", "einstellungen", datei, "1", "2", "/v"});
     if (ergebnis.status == 0 && ergebnis.ausgabe.starts_with("geschrieben=1"))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "Status " << ergebnis.status << ": " << ergebnis.ausgabe;
+    return testing::AssertionFailure()
+           << "Status " << ergebnis.status << ": " << ergebnis.ausgabe << ergebnis.fehler;
 }
 
 void NimmSchreibrecht(const fs::path& pfad) {

@@ -1,28 +1,24 @@
 #include "Programmordner.h"
 
-#include "Nutzerlauf.h"
-#include "Prozess.h"
+namespace {
 
-Programmordner::Programmordner() {
-    std::filesystem::copy_file(EINSTELLUNGSSONDE, ordner_ / "Einstellungssonde");
+std::vector<std::string> Auftrag(const std::vector<std::string>& schritte) {
+    std::vector<std::string> argumente{"einstellungen"};
+    argumente.insert(argumente.end(), schritte.begin(), schritte.end());
+    return argumente;
 }
 
+} // namespace
+
 Sondenbericht Programmordner::Starte(const std::vector<std::string>& schritte) const {
-    return StarteMit({}, schritte);
+    return sonde_.Starte(Auftrag(schritte));
 }
 
 Sondenbericht Programmordner::StarteMit(const std::vector<std::string>& vorsatz,
                                         const std::vector<std::string>& schritte) const {
-    std::vector<std::string> aufruf = vorsatz;
-    aufruf.push_back((ordner_ / "Einstellungssonde").string());
-    aufruf.insert(aufruf.end(), schritte.begin(), schritte.end());
-    const auto ergebnis = FuehreAus(aufruf);
-    return Sondenbericht(ergebnis.status, ergebnis.ausgabe);
+    return sonde_.Starte(Auftrag(schritte), vorsatz);
 }
 
 Sondenbericht Programmordner::StarteAlsNutzer(const std::vector<std::string>& schritte) const {
-    std::vector<std::string> aufruf{(ordner_ / "Einstellungssonde").string()};
-    aufruf.insert(aufruf.end(), schritte.begin(), schritte.end());
-    const auto ergebnis = Nutzerlauf::FuehreAus(aufruf);
-    return Sondenbericht(ergebnis.status, ergebnis.ausgabe);
+    return sonde_.StarteAlsNutzer(Auftrag(schritte));
 }

@@ -1,9 +1,9 @@
 #pragma once
-// A program folder of the test's own: a copy of the probe program in a fresh folder, so the
-// window in it reads and writes the Spurlupe.ini of that folder and of no other test.
+// A program folder of the test's own: the probe (Sonde.cpp) working on the window's files,
+// in a fresh folder, so the window in it reads and writes the Spurlupe.ini of that folder and
+// of no other test.
 
-#include "Sondenbericht.h"
-#include "Testordner.h"
+#include "Sondenordner.h"
 
 #include <filesystem>
 #include <string>
@@ -11,12 +11,10 @@
 
 class Programmordner {
   public:
-    Programmordner();
+    const std::filesystem::path& Pfad() const { return sonde_.Pfad(); }
+    std::filesystem::path Einstellungen() const { return sonde_ / "Spurlupe.ini"; }
 
-    const std::filesystem::path& Pfad() const { return ordner_.Pfad(); }
-    std::filesystem::path Einstellungen() const { return ordner_ / "Spurlupe.ini"; }
-
-    // Runs the probe there with these steps (see Einstellungssonde.cpp) to its end.
+    // Runs the probe there with these steps (see Sonde.cpp, "einstellungen") to its end.
     Sondenbericht Starte(const std::vector<std::string>& schritte = {}) const;
     // The same, started through a command that runs the probe, such as env or setpriv.
     Sondenbericht StarteMit(const std::vector<std::string>& vorsatz,
@@ -25,5 +23,5 @@ class Programmordner {
     Sondenbericht StarteAlsNutzer(const std::vector<std::string>& schritte = {}) const;
 
   private:
-    Testordner ordner_;
+    Sondenordner sonde_;
 };

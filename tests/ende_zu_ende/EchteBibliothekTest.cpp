@@ -5,10 +5,10 @@
 // What each field should show is composed from the library's answers recorded in
 // tests/support/fixture_facts.txt, where they are checked against ffprobe's view of the files.
 
+#include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
 #include "Sollwerte.h"
-#include "Stellvertreter.h"
 #include "fixture_facts.h"
 
 #include <QLabel>
@@ -35,9 +35,10 @@ std::string FixturePfad(const std::string& name) {
 class Geoeffnet {
   public:
     explicit Geoeffnet(const std::string& datei) {
-        auto meldung = std::make_unique<Meldungsprotokoll>();
+        auto meldung = std::make_unique<Meldungsattrappe>();
         meldungen_ = meldung.get();
-        fenster_ = std::make_unique<TForm1>(std::make_unique<FesteWahl>(datei), std::move(meldung));
+        fenster_ =
+            std::make_unique<TForm1>(std::make_unique<Dialogattrappe>(datei), std::move(meldung));
     }
     void Oeffnen() { fenster_->findChild<QPushButton*>("Button1")->click(); }
     const TForm1& fenster() const { return *fenster_; }
@@ -45,7 +46,7 @@ class Geoeffnet {
 
   private:
     std::unique_ptr<TForm1> fenster_;
-    Meldungsprotokoll* meldungen_ = nullptr; // owned by the window
+    Meldungsattrappe* meldungen_ = nullptr; // owned by the window
 };
 
 class Medium : public testing::TestWithParam<const char*> {};

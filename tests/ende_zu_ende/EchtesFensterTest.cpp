@@ -1,10 +1,10 @@
 // The main path as a user takes it: a shown window on an X server, the "Öffnen" button, Qt's
 // own file dialog with the AVI fixture's path typed into it, and our real MediaInfo.so.
 
+#include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
 #include "Sollwerte.h"
-#include "Stellvertreter.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -36,8 +36,8 @@ TEST(EchtesFenster, OeffnetDieAviUeberQtsDateidialog) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
 
     const std::string avi = std::string(FIXTURE_ORDNER) + "/xvid_mp3.avi";
-    auto meldung = std::make_unique<Meldungsprotokoll>();
-    const Meldungsprotokoll& meldungen = *meldung;
+    auto meldung = std::make_unique<Meldungsattrappe>();
+    const Meldungsattrappe& meldungen = *meldung;
     TForm1 fenster(std::make_unique<QtOeffnendialog>(), std::move(meldung));
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));

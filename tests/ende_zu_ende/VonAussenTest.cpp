@@ -3,10 +3,10 @@
 // calls). Either shows exactly what confirming the file in the dialog shows; anything but a
 // local regular file is refused, a drag of it already at the border of the window.
 
+#include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
 #include "Sollwerte.h"
-#include "Stellvertreter.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -36,9 +36,9 @@ class VonAussen : public testing::Test {
   protected:
     VonAussen() {
         DateiName.clear();
-        auto dialog = std::make_unique<FesteWahl>(FixturePfad("tone.mp3"));
+        auto dialog = std::make_unique<Dialogattrappe>(FixturePfad("tone.mp3"));
         dialog_ = dialog.get();
-        auto meldung = std::make_unique<Meldungsprotokoll>();
+        auto meldung = std::make_unique<Meldungsattrappe>();
         meldungen_ = meldung.get();
         fenster = std::make_unique<TForm1>(std::move(dialog), std::move(meldung));
     }
@@ -68,8 +68,8 @@ class VonAussen : public testing::Test {
     }
 
     std::unique_ptr<TForm1> fenster;
-    FesteWahl* dialog_ = nullptr;            // owned by the window
-    Meldungsprotokoll* meldungen_ = nullptr; // owned by the window
+    Dialogattrappe* dialog_ = nullptr;      // owned by the window
+    Meldungsattrappe* meldungen_ = nullptr; // owned by the window
 };
 
 // Everything the window shows after a file, to compare two ways of choosing it.
@@ -93,7 +93,7 @@ void PrintTo(const Anzeige& anzeige, std::ostream* aus) {
 }
 
 Anzeige NachDemDialog(const std::string& datei) {
-    TForm1 fenster(std::make_unique<FesteWahl>(datei), std::make_unique<Meldungsprotokoll>());
+    TForm1 fenster(std::make_unique<Dialogattrappe>(datei), std::make_unique<Meldungsattrappe>());
     fenster.findChild<QPushButton*>("Button1")->click();
     return AnzeigeVon(fenster);
 }

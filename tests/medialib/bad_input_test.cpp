@@ -1,7 +1,7 @@
 // Null pointers, stale handles and paths that are no media file: every call returns, with the
 // empty text where there is no answer.
+#include "Testordner.h"
 #include "shared_library.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,9 @@ TEST_P(BadInput, OutOfRangeQueriesGetEmptyTexts) {
 
 // The program's terminal stays clean: FFmpeg's complaints about damaged files are silenced.
 TEST_P(BadInput, DamagedFilesPrintNothing) {
-    TempFolder folder;
+    Testordner folder;
     const std::string script =
-        folder.write("cut.avs", "DirectShowSource(\"" + fixture("truncated.avi") + "\")\n");
+        folder.Schreibe("cut.avs", "DirectShowSource(\"" + fixture("truncated.avi") + "\")\n");
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     for (const std::string& path :
@@ -89,13 +89,13 @@ TEST_P(BadInput, DamagedFilesPrintNothing) {
 class NotARegularFile : public ::testing::TestWithParam<std::tuple<Build, std::string>> {};
 
 TEST_P(NotARegularFile, AnswersNothingAtAll) {
-    TempFolder folder;
+    Testordner folder;
     std::string path = std::get<1>(GetParam());
     if (path == "FIFO") {
-        path = folder.path() + "/pipe";
+        path = (folder / "pipe").string();
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     } else if (path == "FOLDER") {
-        path = folder.path();
+        path = folder.Pfad().string();
     }
     OpenedFile file(std::get<0>(GetParam()), path);
     ASSERT_NE(file.handle(), nullptr);
@@ -108,8 +108,8 @@ TEST_P(NotARegularFile, AnswersNothingAtAll) {
 class NotMedia : public ::testing::TestWithParam<std::tuple<Build, std::string>> {};
 
 TEST_P(NotMedia, AnswersOnlyTheSize) {
-    TempFolder folder;
-    const std::string path = folder.write("not_media.avi", std::get<1>(GetParam()));
+    Testordner folder;
+    const std::string path = folder.Schreibe("not_media.avi", std::get<1>(GetParam()));
     OpenedFile file(std::get<0>(GetParam()), path);
     EXPECT_EQ(file.get(0, 0, "FileSize_String4"),
               std::to_string(std::get<1>(GetParam()).size()) + " bytes");

@@ -1,9 +1,10 @@
 // The bounds of the library's work: direct opens of files laid out to be walked whole, play-time
 // scans that report their progress and stop when asked, and memory for files that claim huge
 // metadata. The files come from scripts/make-crafted-fixtures.sh.
+#include "Prozess.h"
+#include "Testordner.h"
 #include "fixture_facts.h"
 #include "shared_library.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ std::string crafted(const std::string& name) {
     return std::string(CRAFTED_DIR) + "/" + name;
 }
 
-std::string script_for(const TempFolder& folder, const std::string& target) {
-    return folder.write("scan.avs", "DirectShowSource(\"" + target + "\")\n");
+std::string script_for(const Testordner& folder, const std::string& target) {
+    return folder.Schreibe("scan.avs", "DirectShowSource(\"" + target + "\")\n");
 }
 
 // The library's extension for scans, in the full build.
@@ -93,7 +94,7 @@ TEST(LongFile, AnswersItsWholePlayTime) {
     EXPECT_EQ(direct.get(2, 0, "SamplingRate_String"), "48 kHz");
 
     // The scan over every packet agrees (to the millisecond the audio's priming rounds).
-    TempFolder folder;
+    Testordner folder;
     OpenedFile scanned(Build::Full, script_for(folder, path));
     EXPECT_TRUE(scanned.get(0, 0, "PlayTime_String1").starts_with(whole))
         << scanned.get(0, 0, "PlayTime_String1");
@@ -103,7 +104,7 @@ TEST(LongFile, AnswersItsWholePlayTime) {
 
 TEST(ScanProgress, GrowsWhileTheScanRunsAndEndsAtItsMaximum) {
     const ScanApi api = scan_api();
-    TempFolder folder;
+    Testordner folder;
     const std::string script = script_for(folder, crafted("long_3h.mp4"));
 
     std::atomic<bool> open_returned = false;
@@ -133,7 +134,7 @@ TEST(ScanProgress, GrowsWhileTheScanRunsAndEndsAtItsMaximum) {
 
 TEST(ScanStop, EndsTheScanOfAHugeFileWithAnEmptyPlayTime) {
     const ScanApi api = scan_api();
-    TempFolder folder;
+    Testordner folder;
     // 8 GiB, almost all of it a hole: its headers give no play time, a full scan would read
     // every byte.
     const std::string script = script_for(folder, crafted("padded_8GiB.mpg"));
@@ -168,7 +169,7 @@ TEST(ScanStop, EndsTheScanOfAHugeFileWithAnEmptyPlayTime) {
 TEST(ScanStop, LeavesScansStartedLaterAlone) {
     const ScanApi api = scan_api();
     EXPECT_STREQ(api.option(nullptr, "Scan_Stop", ""), "1");
-    TempFolder folder;
+    Testordner folder;
     OpenedFile file(Build::Full, script_for(folder, fixture("mpeg1.m1v")));
     EXPECT_EQ(file.get(0, 0, "PlayTime_String1"),
               fact("mpeg1.m1v", FactKind::Script, 0, "PlayTime_String1"));
@@ -191,35 +192,22 @@ void PrintTo(const ClaimingFile& claiming, std::ostream* out) {
 }
 
 // Runs tests/medialib/peak_memory_probe.cpp on a file, in a process of its own.
-std::map<std::string, std::string> probe(const std::string& file) {
-    const std::string command =
-        std::string(PEAK_MEMORY_PROBE) + " '" + MEDIALIB_FULL_PATH + "' '" + file + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::map<std::string, std::string> answers;
-    if (!pipe)
-        return answers;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string text(line);
-        if (text.ends_with('\n'))
-            text.pop_back();
-        if (auto equals = text.find('='); equals != std::string::npos)
-            answers[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    return answers;
+Prozessergebnis probe(const std::string& file) {
+    return FuehreAus({PEAK_MEMORY_PROBE, MEDIALIB_FULL_PATH, file});
 }
 
 class ClaimingFiles : public ::testing::TestWithParam<ClaimingFile> {};
 
 TEST_P(ClaimingFiles, OpenUnderTheAllocationCeiling) {
     const ClaimingFile& claiming = GetParam();
-    std::map<std::string, std::string> answers = probe(crafted(claiming.file));
-    ASSERT_TRUE(answers.contains("peak_kib")) << "the probe did not finish";
-    EXPECT_LT(std::stol(answers["peak_kib"]), allocation_ceiling_kib);
-    EXPECT_FALSE(answers["FileSize_String4"].empty());
-    EXPECT_EQ(answers["Format"], claiming.format);
-    EXPECT_EQ(answers["VideoCount"], claiming.video_count);
-    EXPECT_EQ(answers["AudioCount"], claiming.audio_count);
+    const Prozessergebnis run = probe(crafted(claiming.file));
+    ASSERT_FALSE(Werte(run.ausgabe, "peak_kib").empty())
+        << "the probe did not finish: " << run.fehler;
+    EXPECT_LT(std::stol(Wert(run.ausgabe, "peak_kib")), allocation_ceiling_kib);
+    EXPECT_FALSE(Wert(run.ausgabe, "FileSize_String4").empty());
+    EXPECT_EQ(Wert(run.ausgabe, "Format"), claiming.format);
+    EXPECT_EQ(Wert(run.ausgabe, "VideoCount"), claiming.video_count);
+    EXPECT_EQ(Wert(run.ausgabe, "AudioCount"), claiming.audio_count);
 }
 
 INSTANTIATE_TEST_SUITE_P(

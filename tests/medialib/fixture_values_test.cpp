@@ -1,8 +1,8 @@
 // Every recorded fact about every fixture (tests/support/fixture_facts.txt), through the UTF-8
 // functions of both builds; and for the files recorded whole, that nothing else is answered.
+#include "Testordner.h"
 #include "fixture_facts.h"
 #include "shared_library.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ class RecordedFacts : public FixtureFile {};
 
 TEST_P(RecordedFacts, AreWhatTheLibraryAndTheFileSay) {
     OpenedFile file(build(), fixture(name()));
-    TempFolder folder;
+    Testordner folder;
     std::unique_ptr<OpenedFile> script; // opened for the first Script fact
     for (const FixtureFact& f : facts_about(name())) {
         switch (f.kind) {
@@ -89,8 +89,8 @@ TEST_P(RecordedFacts, AreWhatTheLibraryAndTheFileSay) {
         case FactKind::Script:
             if (!script) {
                 script = std::make_unique<OpenedFile>(
-                    build(), folder.write("fixture.avs",
-                                          "DirectShowSource(\"" + fixture(name()) + "\")\r\n"));
+                    build(), folder.Schreibe("fixture.avs",
+                                             "DirectShowSource(\"" + fixture(name()) + "\")\r\n"));
             }
             EXPECT_EQ(script->get(0, f.number, f.parameter.c_str()), f.answer) << describe(f);
             break;

@@ -1,7 +1,8 @@
 // The full build's UTF-16 functions against its UTF-8 ones.
+#include "Testordner.h"
+#include "Utf.h"
 #include "fixture_facts.h"
 #include "shared_library.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,6 @@ using WideInform = const char16_t*(void*);
 using HandleNumber = int(void*);
 using WideCount = int(void*, int, int);
 
-// Mirrors of what the library converts, kept simple: the tests use BMP characters only.
-std::u16string widen(const std::string& utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += c;
-            i += 1;
-        } else if (c < 0xE0) {
-            out += static_cast<char16_t>(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F));
-            i += 2;
-        } else {
-            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) |
-                                         (utf8[i + 2] & 0x3F));
-            i += 3;
-        }
-    }
-    return out;
-}
-
 class WideApi : public ::testing::Test {
   protected:
     const SharedLibrary& library = loaded(Build::Full);
@@ -47,19 +28,19 @@ class WideApi : public ::testing::Test {
     WideInform* inform = library.symbol<WideInform>("MediaInfo_Inform");
     HandleNumber* state = library.symbol<HandleNumber>("MediaInfo_State_Get");
     WideCount* count = library.symbol<WideCount>("MediaInfo_Count_Get");
-    TempFolder folder;
+    Testordner folder;
 };
 
 TEST_F(WideApi, NonAsciiPathRoundTrips) {
     std::ifstream in(fixture("tone.wav"), std::ios::binary);
     const std::string name = "t\xc3\xb8ne \xe2\x99\xaa.wav"; // "tøne ♪.wav"
     const std::string path =
-        folder.write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+        folder.Schreibe(name, std::string(std::istreambuf_iterator<char>(in), {}));
 
-    void* handle = open(widen(path).c_str());
+    void* handle = open(Utf16(path).c_str());
     ASSERT_NE(handle, nullptr);
     auto tone = [](FactKind kind, const char* parameter) {
-        return widen(fact("tone.wav", kind, 0, parameter));
+        return Utf16(fact("tone.wav", kind, 0, parameter));
     };
     EXPECT_EQ(std::u16string(get(handle, 0, 0, u"Format", 1, 0)),
               tone(FactKind::General, "Format"));
@@ -79,9 +60,9 @@ TEST_F(WideApi, NonAsciiPathRoundTrips) {
 
 TEST_F(WideApi, InformEqualsTheUtf8Inform) {
     const Utf8Api narrow = utf8_api(Build::Full);
-    void* wide_handle = open(widen(fixture("h264_6aac.mkv")).c_str());
+    void* wide_handle = open(Utf16(fixture("h264_6aac.mkv")).c_str());
     void* narrow_handle = narrow.open(fixture("h264_6aac.mkv").c_str());
-    EXPECT_EQ(std::u16string(inform(wide_handle)), widen(narrow.inform(narrow_handle)));
+    EXPECT_EQ(std::u16string(inform(wide_handle)), Utf16(narrow.inform(narrow_handle)));
     EXPECT_EQ(count(wide_handle, 2, -1),
               std::stoi(fact("h264_6aac.mkv", FactKind::General, 0, "AudioCount")));
     close(wide_handle);
@@ -90,11 +71,11 @@ TEST_F(WideApi, InformEqualsTheUtf8Inform) {
 
 // Each answer stays valid until the next call on the same handle, not beyond.
 TEST_F(WideApi, AnswerSurvivesCallsOnOtherHandles) {
-    void* first = open(widen(fixture("clip.mp4")).c_str());
-    void* second = open(widen(fixture("tone.mp3")).c_str());
+    void* first = open(Utf16(fixture("clip.mp4")).c_str());
+    void* second = open(Utf16(fixture("tone.mp3")).c_str());
     const char16_t* codec = get(first, 1, 0, u"Codec", 1, 0);
     get(second, 2, 0, u"Codec_String", 1, 0);
-    EXPECT_EQ(std::u16string(codec), widen(fact("clip.mp4", FactKind::Video, 0, "Codec")));
+    EXPECT_EQ(std::u16string(codec), Utf16(fact("clip.mp4", FactKind::Video, 0, "Codec")));
     close(first);
     close(second);
 }
@@ -103,7 +84,7 @@ TEST_F(WideApi, NullArgumentsGetEmptyTexts) {
     EXPECT_EQ(open(nullptr), nullptr);
     EXPECT_EQ(std::u16string(get(nullptr, 0, 0, u"Format", 1, 0)), u"");
     EXPECT_EQ(std::u16string(inform(nullptr)), u"");
-    void* handle = open(widen(fixture("tone.wav")).c_str());
+    void* handle = open(Utf16(fixture("tone.wav")).c_str());
     EXPECT_EQ(std::u16string(get(handle, 0, 0, nullptr, 1, 0)), u"");
     const char16_t lone_surrogate[] = {0xD800, u'x', 0};
     EXPECT_EQ(std::u16string(get(handle, 0, 0, lone_surrogate, 1, 0)), u"");

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,15 +20,6 @@ struct Farbfall {
     const char* palette; // the probe's palette step; "" for the default palette
     bool fehler;         // the library check ends in the error state (no library)
 };
-
-std::map<std::string, std::string> Werte(const std::string& ausgabe) {
-    std::map<std::string, std::string> werte;
-    std::istringstream zeilen(ausgabe);
-    for (std::string zeile; std::getline(zeilen, zeile);)
-        if (const auto gleich = zeile.find('='); gleich != std::string::npos)
-            werte[zeile.substr(0, gleich)] = zeile.substr(gleich + 1);
-    return werte;
-}
 
 // Relative luminance of an "R,G,B" text, as the web's contrast rules define it.
 double Leuchtdichte(const std::string& rgb) {
@@ -67,22 +57,22 @@ TEST_P(Statusfarbe, FolgtDerPaletteNurImNormalfall) {
 
     const auto ergebnis = FuehreAus(aufruf);
 
-    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe;
-    auto werte = Werte(ergebnis.ausgabe);
-    EXPECT_EQ(werte["DllVersion"], fall.fehler ? "0" : "4");
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe << ergebnis.fehler;
+    const auto wert = [&](const char* name) { return Wert(ergebnis.ausgabe, name); };
+    EXPECT_EQ(wert("DllVersion"), fall.fehler ? "0" : "4");
     const bool dunkel = std::string(fall.palette).find("dunkel") != std::string::npos &&
                         std::string(fall.palette) != "dunkel-dann-hell";
     if (fall.fehler)
-        EXPECT_EQ(werte["farbe"], "255,0,0");
+        EXPECT_EQ(wert("farbe"), "255,0,0");
     else if (!dunkel)
-        EXPECT_EQ(werte["farbe"], "0,0,0");
+        EXPECT_EQ(wert("farbe"), "0,0,0");
     else
-        EXPECT_EQ(werte["farbe"], werte["fenstertext"]);
+        EXPECT_EQ(wert("farbe"), wert("fenstertext"));
     if (*fall.palette) {
         // The palette did apply, and the status line reads on its background.
-        EXPECT_EQ(Leuchtdichte(werte["hintergrund"]) < 0.2, dunkel) << werte["hintergrund"];
-        EXPECT_GE(Kontrast(werte["farbe"], werte["hintergrund"]), fall.fehler ? 3.0 : 4.5)
-            << werte["farbe"] << " auf " << werte["hintergrund"];
+        EXPECT_EQ(Leuchtdichte(wert("hintergrund")) < 0.2, dunkel) << wert("hintergrund");
+        EXPECT_GE(Kontrast(wert("farbe"), wert("hintergrund")), fall.fehler ? 3.0 : 4.5)
+            << wert("farbe") << " auf " << wert("hintergrund");
     }
 }
 

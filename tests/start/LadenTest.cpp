@@ -24,7 +24,7 @@ class Laden : public testing::TestWithParam<Exportsatz> {};
 TEST_P(Laden, FuelltBeideTabellenNachDenExportenDerBibliothek) {
     Sondenordner ordner(GetParam().variante);
     const auto ergebnis = FuehreAus({ordner.Sonde(), "laden"});
-    ASSERT_EQ(ergebnis.status, 0);
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.fehler;
     EXPECT_EQ(ergebnis.ausgabe, GetParam().erwartet);
 }
 

@@ -2,6 +2,7 @@
 // tests never mistake a FIFO or folder for a file, and replacing a file is all or nothing.
 
 #include "Nutzerlauf.h"
+#include "Testordner.h"
 #include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
@@ -154,19 +155,6 @@ TEST(SchutzAufMehrerenFaeden, EinFehlerErreichtDenAufruferSeinesFadens) {
 
 class Dateien : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string vorlage = (fs::temp_directory_path() / "spurlupe-dateien-XXXXXX").string();
-        ASSERT_NE(mkdtemp(vorlage.data()), nullptr);
-        ordner = vorlage;
-    }
-    void TearDown() override {
-        // A test may have taken the write permission away from a folder.
-        fs::permissions(ordner, fs::perms::owner_all);
-        for (const auto& eintrag : fs::recursive_directory_iterator(ordner))
-            if (eintrag.is_directory() && !eintrag.is_symlink())
-                fs::permissions(eintrag.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(ordner);
-    }
     std::string Pfad(const char* name) const { return (ordner / name).string(); }
     void Schreibe(const char* name, const std::string& inhalt) const {
         std::ofstream(ordner / name, std::ios::binary) << inhalt;
@@ -175,7 +163,8 @@ class Dateien : public testing::Test {
         std::ifstream datei(ordner / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(datei), {}};
     }
-    fs::path ordner;
+    Testordner testordner;
+    const fs::path ordner = testordner.Pfad();
 };
 
 TEST_F(Dateien, NurRegulaereDateienZaehlenAlsDatei) {
@@ -329,8 +318,8 @@ TEST_P(ErsetzenAlsNutzer, SchreibgeschuetzterOrdner) {
         GTEST_SKIP() << *hindernis;
     GetParam().richteEin(ordner);
     const auto ergebnis = Nutzerlauf::FuehreAus(
-        {Nutzerlauf::Erreichbar(DATEISONDE), "ersetze", Pfad("Programm/video.avs"), "neu\r\n"});
-    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe;
+        {Nutzerlauf::Erreichbar(SONDE), "datei", "ersetze", Pfad("Programm/video.avs"), "neu\r\n"});
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe << ergebnis.fehler;
     EXPECT_EQ(ergebnis.ausgabe.starts_with("geschrieben=1"), GetParam().geschrieben)
         << ergebnis.ausgabe;
     std::map<std::string, std::string> dateien;

@@ -44,7 +44,7 @@ TEST_P(Versionspruefung, StatuszeileUndDllVersion) {
 
     const auto ergebnis = FuehreAus(aufruf);
 
-    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe;
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.ausgabe << ergebnis.fehler;
     EXPECT_EQ(ergebnis.ausgabe, std::string("status=") + fall.status + "\nfarbe=" + fall.farbe +
                                     "\nDllVersion=" + std::to_string(fall.dllVersion) + "\n");
 }

@@ -1,5 +1,7 @@
 #include "Nutzerlauf.h"
 
+#include "Testordner.h"
+
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -28,20 +30,10 @@ std::vector<std::string> AlsNiemand() {
 class Ablage {
   public:
     Ablage() {
-        std::string vorlage = (fs::temp_directory_path() / "spurlupe-nutzer-XXXXXX").string();
-        if (mkdtemp(vorlage.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        ordner_ = vorlage;
-        fs::permissions(ordner_, fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
+        fs::permissions(ordner_.Pfad(), fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
     }
-    ~Ablage() {
-        std::error_code egal;
-        fs::remove_all(ordner_, egal);
-    }
-    Ablage(const Ablage&) = delete;
-    Ablage& operator=(const Ablage&) = delete;
 
     std::string Kopie(const fs::path& datei) {
         auto& kopie = kopien_[datei.string()];
@@ -59,7 +51,7 @@ class Ablage {
     }
 
   private:
-    fs::path ordner_;
+    Testordner ordner_;
     std::map<std::string, std::string> kopien_;
 };
 
@@ -121,15 +113,14 @@ std::string Erreichbar(const std::string& programm) {
     return IstRoot() ? DieAblage().Kopie(programm) : programm;
 }
 
-Prozessergebnis FuehreAus(const std::vector<std::string>& argumente) {
+Prozessergebnis FuehreAus(const std::vector<std::string>& argumente, Prozessumgebung umgebung) {
     if (!IstRoot())
-        return ::FuehreAus(argumente);
+        return ::FuehreAus(argumente, umgebung);
     auto aufruf = AlsNiemand();
-    aufruf.push_back("/usr/bin/env");
     if (const auto leckpruefung = Leckpruefung())
-        aufruf.push_back("LSAN_OPTIONS=" + *leckpruefung);
+        umgebung.variablen.emplace_back("LSAN_OPTIONS", *leckpruefung);
     aufruf.insert(aufruf.end(), argumente.begin(), argumente.end());
-    return ::FuehreAus(aufruf);
+    return ::FuehreAus(aufruf, umgebung);
 }
 
 } // namespace Nutzerlauf

@@ -27,6 +27,6 @@ std::string Erreichbar(const std::string& programm);
 
 // Runs the program (first argument) as that user, to its end. The environment passes on,
 // with the leak checker's suppression file made readable to that user.
-Prozessergebnis FuehreAus(const std::vector<std::string>& argumente);
+Prozessergebnis FuehreAus(const std::vector<std::string>& argumente, Prozessumgebung umgebung = {});
 
 } // namespace Nutzerlauf

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder of the test's own under the system's temporary folder, removed with the
-// object, so tests running side by side never share a settings file.
+// A fresh folder of the test's own under the system's temporary folder, removed with
+// everything in it when the object goes, so tests running side by side never share a file.
 
 #include <filesystem>
 #include <map>
@@ -15,6 +15,8 @@ class Testordner {
 
     const std::filesystem::path& Pfad() const { return ordner_; }
     std::filesystem::path operator/(const std::string& name) const { return ordner_ / name; }
+    // Creates or replaces the file `name` in the folder with exactly this content; its path.
+    std::string Schreibe(const std::string& name, const std::string& inhalt) const;
 
   private:
     std::filesystem::path ordner_;
@@ -23,7 +25,7 @@ class Testordner {
 // The whole content of a file, byte for byte; throws when it cannot be read.
 std::string LiesDatei(const std::filesystem::path& datei);
 
-// Creates or replaces the file with exactly this content.
+// Creates or replaces the file with exactly this content; throws when it cannot be written.
 void SchreibeDatei(const std::filesystem::path& datei, const std::string& inhalt);
 
 // Every entry under a folder by its relative name: a file's content, a link's target, or

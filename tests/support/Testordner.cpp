@@ -9,9 +9,9 @@
 namespace fs = std::filesystem;
 
 Testordner::Testordner() {
-    std::string vorlage = (fs::temp_directory_path() / "spurlupe-einstellungen-XXXXXX").string();
+    std::string vorlage = (fs::temp_directory_path() / "spurlupe-test-XXXXXX").string();
     if (mkdtemp(vorlage.data()) == nullptr)
-        throw std::runtime_error("mkdtemp");
+        throw std::runtime_error("kein temporärer Ordner unter " + vorlage);
     ordner_ = vorlage;
 }
 
@@ -23,6 +23,12 @@ Testordner::~Testordner() {
         if (eintrag.is_directory(egal) && !eintrag.is_symlink(egal))
             fs::permissions(eintrag.path(), fs::perms::owner_all, fs::perm_options::add, egal);
     fs::remove_all(ordner_, egal);
+}
+
+std::string Testordner::Schreibe(const std::string& name, const std::string& inhalt) const {
+    const fs::path datei = ordner_ / name;
+    SchreibeDatei(datei, inhalt);
+    return datei.string();
 }
 
 std::string LiesDatei(const fs::path& datei) {
