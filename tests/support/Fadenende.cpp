@@ -4,29 +4,28 @@
 // check at exit while such a thread is still going: its data, no longer anyone's, is reported
 // as a leak. So at exit, before that check, the program waits for those threads to be gone.
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 namespace {
 
 // The names Qt gives the threads it tears down at the application's end.
-bool IstQtFaden(const std::string& name) {
-    static const std::set<std::string> namen{"Thread (pooled)", "QXcbEventQueue",
-                                             "QDBusConnection"};
-    return namen.count(name) > 0;
-}
+constexpr std::array<std::string_view, 3> QtFaeden{"Thread (pooled)", "QXcbEventQueue",
+                                                   "QDBusConnection"};
 
 bool QtFadenLaeuft() {
     std::error_code fehler;
     for (const auto& eintrag : std::filesystem::directory_iterator("/proc/self/task", fehler)) {
         std::string name;
         std::getline(std::ifstream(eintrag.path() / "comm"), name);
-        if (IstQtFaden(name))
+        if (std::find(QtFaeden.begin(), QtFaeden.end(), name) != QtFaeden.end())
             return true;
     }
     return false;

@@ -7,6 +7,11 @@
 
 namespace {
 
+bool is_about(const FixtureFact& f, const std::string& file, FactKind kind, int number,
+              const std::string& parameter) {
+    return f.file == file && f.kind == kind && f.number == number && f.parameter == parameter;
+}
+
 FactKind kind_named(const std::string& name) {
     for (FactKind kind :
          {FactKind::General, FactKind::Video, FactKind::Audio, FactKind::Script, FactKind::File})
@@ -62,8 +67,7 @@ std::vector<FixtureFact> read_table(const std::string& path) {
             const auto [first, last] = numbers(number);
             for (int n = first; n <= last; ++n) {
                 if (std::any_of(facts.begin(), facts.end(), [&](const FixtureFact& f) {
-                        return f.file == file && f.kind == named && f.number == n &&
-                               f.parameter == parameter;
+                        return is_about(f, file, named, n, parameter);
                     }))
                     throw std::invalid_argument("fact recorded twice");
                 facts.push_back({file, named, n, parameter, answer});
@@ -131,7 +135,7 @@ std::vector<FixtureFact> facts_about(const std::string& file) {
 const std::string* find_fact(const std::string& file, FactKind kind, int number,
                              const std::string& parameter) {
     for (const FixtureFact& f : fixture_facts())
-        if (f.file == file && f.kind == kind && f.number == number && f.parameter == parameter)
+        if (is_about(f, file, kind, number, parameter))
             return &f.answer;
     return nullptr;
 }
