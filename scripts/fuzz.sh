@@ -4,7 +4,7 @@
 # The corpus starts from the test fixtures and the small hostile files of
 # make-crafted-fixtures.sh, and grows in build-fuzz/corpus; crashes land in build-fuzz/artifacts.
 # An input that makes one allocation above the library's ceiling for FFmpeg (256 MiB, see
-# medialib/allocation_ceiling.h) or makes the process hold more than 1 GiB is a finding: no real
+# medialib/engine/media_input.cpp) or makes the process hold more than 1 GiB is a finding: no real
 # header needs that much. Extra arguments go to libFuzzer.
 set -euo pipefail
 
@@ -19,13 +19,13 @@ mkdir -p "$build/objects" "$build/corpus" "$build/artifacts"
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC -Wall -Wextra
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-    -DMEDIAINFO_BUILDING_LIBRARY -I"$root/medialib")
+    -DMEDIAINFO_BUILDING_LIBRARY -I"$root/medialib/common" -I"$root/medialib/front" -I"$root/medialib/engine")
 read -r -a ffmpeg_cflags <<<"$(pkg-config --cflags libavformat libavcodec libavutil)"
 read -r -a ffmpeg_libs <<<"$(pkg-config --libs libavformat libavcodec libavutil)"
 
 # The engine's code is linked in (engine_in_process.cpp), not loaded as MediaInfo.so loads it.
 sources=("$root/tests/medialib/fuzz/media_file_fuzzer.cpp")
-for source in "$root"/medialib/*.cpp; do
+for source in "$root"/medialib/*/*.cpp; do
     [ "$(basename "$source")" = engine_loader.cpp ] || sources+=("$source")
 done
 export build

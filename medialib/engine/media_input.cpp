@@ -1,9 +1,8 @@
 #include "media_input.h"
 
-#include "allocation_ceiling.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 
@@ -17,6 +16,17 @@ constexpr int io_buffer_size = 64 * 1024;
 // that opening a file costs the same whatever its length.
 constexpr std::int64_t probe_bytes = 2 * 1024 * 1024;
 constexpr std::int64_t analyze_microseconds = 2 * AV_TIME_BASE;
+
+// The largest block libavformat may allocate in one piece. Damaged and hostile files state
+// sizes (of a text, an attachment, a table) that libavformat allocates before it finds the
+// file far too short; refused, the allocation makes it give up on that file cleanly. Set once,
+// for the whole process (av_max_alloc is FFmpeg's global), before the first file is read.
+constexpr std::size_t allocation_ceiling = 256 * 1024 * 1024;
+
+void set_allocation_ceiling() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_max_alloc(allocation_ceiling); });
+}
 
 // Playlists, references and image sequences would make libavformat open other files.
 int refuse_other_files(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stream_kind.h"
+#include "parameter_names.h"
 
 #include <string>
 #include <string_view>

@@ -1,18 +1,67 @@
 #include "api.h"
 
 #include "ascii_text.h"
+#include "engine.h"
+#include "handle_registry.h"
 #include "inform_text.h"
-#include "library_state.h"
 #include "library_texts.h"
 #include "parameter_names.h"
-#include "path_description.h"
+#include "play_time_script.h"
+#include "scan_registry.h"
+#include "settings.h"
+#include "text_format.h"
 #include "utf16.h"
 
+#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace medialib::api {
 
 namespace {
+
+// The one piece of state the C API needs across calls: its handles, its settings, the running
+// play-time scans and the answers of the handle-less Option functions.
+struct LibraryState {
+    HandleRegistry handles;
+    ScanRegistry scans;
+    Settings settings;
+    std::mutex option_mutex;
+    std::u16string wide_option_answer;
+};
+
+LibraryState& library_state() {
+    static LibraryState state;
+    return state;
+}
+
+std::optional<std::string> script_target(const std::string& path) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
+        return std::nullopt;
+    return play_time_script_target(*file, path);
+}
+
+MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target,
+                                   ScanRegistry& scans) {
+    // Listed from the start, so a stop asked for while the target's headers are read counts.
+    ScanRegistry::Scan scan = scans.start();
+    // The target is analysed directly, never as a script again, so scripts cannot loop.
+    MediaReport report = analysis.analyse_file(target, &scan.control());
+    std::optional<double> seconds = analysis.measure_play_time(target, scan.control());
+    report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
+    return report;
+}
+
+// What Open answers for a path: the file itself, or, for a play-time script, the file it names
+// with its play time measured over every packet, a scan that scans lists while it runs.
+MediaReport describe_path(const std::string& path, ScanRegistry& scans) {
+    const EngineInterface& analysis = engine();
+    if (std::optional<std::string> target = script_target(path))
+        return describe_script_target(analysis, *target, scans);
+    return analysis.analyse_file(path, nullptr);
+}
 
 HandleRegistry& handles() {
     return library_state().handles;

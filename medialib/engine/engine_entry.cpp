@@ -1,13 +1,15 @@
 // The engine's side of engine_interface.h.
 #include "engine_interface.h"
 
-#include "decoder_list.h"
 #include "exact_play_time.h"
 #include "file_analysis.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
 }
+
+#include <string>
 
 namespace {
 
@@ -16,12 +18,32 @@ namespace {
     av_log_set_level(AV_LOG_QUIET);
 }
 
+// One "name<TAB>long name" line per decoder of the libavcodec in use; built once.
+std::string build_decoder_list() {
+    std::string text;
+    void* position = nullptr;
+    while (const AVCodec* codec = av_codec_iterate(&position)) {
+        if (!av_codec_is_decoder(codec))
+            continue;
+        text += codec->name;
+        text += '\t';
+        text += codec->long_name ? codec->long_name : "";
+        text += '\n';
+    }
+    return text;
+}
+
+const std::string& decoder_list() {
+    static const std::string text = build_decoder_list();
+    return text;
+}
+
 constexpr medialib::EngineInterface engine_table{
     medialib::engine_interface_version,
     sizeof(medialib::EngineInterface),
     medialib::analyse_file,
     medialib::measure_play_time,
-    medialib::decoder_list,
+    decoder_list,
 };
 
 } // namespace
