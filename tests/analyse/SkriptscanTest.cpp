@@ -20,8 +20,14 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#if ECHTES_FENSTER
+#include <xcb/xcb.h>
+#else
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,6 +146,35 @@ class Skriptscan : public testing::Test {
     }
     std::string Feld(const char* name) const {
         return fenster->findChild<QLineEdit*>(name)->text().toStdString();
+    }
+    // Asks the window to close as the window system does when the user clicks the title bar's
+    // close button: on an X server, the window manager's WM_DELETE_WINDOW message, sent through
+    // the server; elsewhere Qt's platform layer reports it as such a request would arrive.
+    void Schliessanfrage() const {
+#if ECHTES_FENSTER
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* verbindung = x11->connection();
+        const auto atom = [&](const char* name) {
+            const auto anfrage =
+                xcb_intern_atom(verbindung, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> antwort(
+                xcb_intern_atom_reply(verbindung, anfrage, nullptr), &std::free);
+            return antwort ? antwort->atom : xcb_atom_t(XCB_ATOM_NONE);
+        };
+        xcb_client_message_event_t nachricht{};
+        nachricht.response_type = XCB_CLIENT_MESSAGE;
+        nachricht.format = 32;
+        nachricht.window = static_cast<xcb_window_t>(fenster->winId());
+        nachricht.type = atom("WM_PROTOCOLS");
+        nachricht.data.data32[0] = atom("WM_DELETE_WINDOW");
+        nachricht.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(verbindung, 0, nachricht.window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&nachricht));
+        xcb_flush(verbindung);
+#else
+        QWindowSystemInterface::handleCloseEvent(fenster->windowHandle());
+#endif
     }
     std::vector<std::string> SichtbareTabs() const {
         const auto* seiten = fenster->findChild<QTabWidget*>("PageMain");
@@ -335,6 +370,32 @@ TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
 INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(), [](const auto& info) {
     return info.param ? "MitDialog" : "VorDemDialog";
 });
+
+// The user closes the window from its title bar while the progress dialog blocks it: the
+// request reaches the window all the same, and it closes as it would at any other time.
+TEST_F(Skriptscan, SchliessanfrageWaehrendDesDialogsSchliesstDasFenster) {
+    const std::string einstellungen = Einstellungsdatei(ProgPfad);
+    ASSERT_FALSE(fs::exists(einstellungen));
+    OeffneUndWarte([&] {
+        ASSERT_TRUE(ScanWartet());
+        QProgressDialog* fortschritt = WarteAufDialog();
+        ASSERT_NE(fortschritt, nullptr);
+        ASSERT_EQ(QApplication::activeModalWidget(), fortschritt);
+        Schliessanfrage();
+        EXPECT_TRUE(Warte([&] { return !fenster->isVisible(); }));
+    });
+
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_TRUE(fs::exists(einstellungen)) << "FormClose schreibt die Einstellungen";
+    EXPECT_EQ(Fortschrittsdialog(), nullptr);
+    EXPECT_EQ(Fensterprotokoll(), AbgebrochenesGespraech());
+    EXPECT_EQ(Feld("EditG3"), "");
+    EXPECT_TRUE(meldung->texte.empty());
+    if (ERWEITERUNG)
+        EXPECT_TRUE(fenster->HintergrundarbeitBeendet(10s));
+    else
+        ScanEndetVonSelbst();
+}
 
 } // namespace
 
