@@ -306,46 +306,37 @@ TEST_F(Skriptscan, DerDialogZeigtDenFortschrittDerBibliothek) {
     EXPECT_TRUE(meldung->texte.empty());
 }
 
-// Closing the window while the scan runs: before the progress dialog shows and while it does.
-class FensterSchliessen : public Skriptscan, public testing::WithParamInterface<bool> {};
+// Closing the window while the scan runs: before the progress dialog shows and while it does,
+// and from the title bar while the dialog blocks the window, which reaches it all the same.
+enum class Schliessen { VorDemDialog, MitDialog, AnfrageMitDialog };
 
-TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
-    const bool mitDialog = GetParam();
-    const std::string einstellungen = Einstellungsdatei(ProgPfad);
-    ASSERT_FALSE(fs::exists(einstellungen));
-    OeffneUndWarte([&] {
-        ASSERT_TRUE(ScanWartet());
-        if (mitDialog) {
-            ASSERT_NE(WarteAufDialog(), nullptr);
-        }
-        EXPECT_TRUE(fenster->close());
-    });
-
-    EXPECT_FALSE(fenster->isVisible());
-    EXPECT_TRUE(fs::exists(einstellungen)) << "FormClose schreibt die Einstellungen";
-    EXPECT_EQ(Fortschrittsdialog(), nullptr);
-    EXPECT_EQ(Fensterprotokoll(), AbgebrochenesGespraech());
-    EXPECT_EQ(Feld("EditG3"), "");
-    EXPECT_TRUE(meldung->texte.empty());
-    if (ERWEITERUNG)
-        EXPECT_TRUE(fenster->HintergrundarbeitBeendet(10s));
-    else
-        ScanEndetVonSelbst();
+std::string Name(Schliessen wie) {
+    constexpr const char* Namen[] = {"VorDemDialog", "MitDialog", "AnfrageMitDialog"};
+    return Namen[static_cast<int>(wie)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(), [](const auto& info) {
-    return info.param ? "MitDialog" : "VorDemDialog";
-});
+void PrintTo(Schliessen wie, std::ostream* aus) {
+    *aus << Name(wie);
+}
 
-// The user closes the window from its title bar while the progress dialog blocks it: the
-// request reaches the window all the same, and it closes as it would at any other time.
-TEST_F(Skriptscan, SchliessanfrageWaehrendDesDialogsSchliesstDasFenster) {
+class FensterSchliessen : public Skriptscan, public testing::WithParamInterface<Schliessen> {};
+
+TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
+    const Schliessen wie = GetParam();
     const std::string einstellungen = Einstellungsdatei(ProgPfad);
     ASSERT_FALSE(fs::exists(einstellungen));
     OeffneUndWarte([&] {
         ASSERT_TRUE(ScanWartet());
+        if (wie == Schliessen::VorDemDialog) {
+            EXPECT_TRUE(fenster->close());
+            return;
+        }
         QProgressDialog* fortschritt = WarteAufDialog();
         ASSERT_NE(fortschritt, nullptr);
+        if (wie == Schliessen::MitDialog) {
+            EXPECT_TRUE(fenster->close());
+            return;
+        }
         ASSERT_EQ(QApplication::activeModalWidget(), fortschritt);
         Schliessanfrage();
         EXPECT_TRUE(Warte([&] { return !fenster->isVisible(); }));
@@ -362,5 +353,10 @@ TEST_F(Skriptscan, SchliessanfrageWaehrendDesDialogsSchliesstDasFenster) {
     else
         ScanEndetVonSelbst();
 }
+
+INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen,
+                         testing::Values(Schliessen::VorDemDialog, Schliessen::MitDialog,
+                                         Schliessen::AnfrageMitDialog),
+                         [](const auto& info) { return Name(info.param); });
 
 } // namespace
