@@ -43,6 +43,14 @@ std::optional<std::string> script_target(const std::string& path) {
     return play_time_script_target(*file, path);
 }
 
+std::int64_t overall_rate(const std::string& path, double seconds) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file || seconds <= 0)
+        return 0;
+    const double rate = static_cast<double>(file->size()) * 8 / seconds;
+    return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
+}
+
 MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target,
                                    ScanRegistry& scans) {
     // Listed from the start, so a stop asked for while the target's headers are read counts.
@@ -51,6 +59,10 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
     MediaReport report = analysis.analyse_file(target, &scan.control());
     std::optional<double> seconds = analysis.measure_play_time(target, scan.control());
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
+    // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
+    // file's size over the measured play time is its overall rate.
+    if (seconds && report.general().get("OveralBitrate_String").empty())
+        report.general().set("OveralBitrate_String", format_bit_rate(overall_rate(target, *seconds)));
     return report;
 }
 
