@@ -73,8 +73,8 @@ bool for_each_entry(const RegularFile& file, std::int64_t offset, std::int64_t c
     for (std::int64_t done = 0; done < count; done += per_block) {
         const std::int64_t entries = std::min(per_block, count - done);
         block.resize(static_cast<std::size_t>(entries) * entry_size);
-        if (!read_exactly(file, offset + done * static_cast<std::int64_t>(entry_size),
-                          block.data(), block.size()))
+        if (!read_exactly(file, offset + done * static_cast<std::int64_t>(entry_size), block.data(),
+                          block.size()))
             return false;
         for (std::size_t at = 0; at < block.size(); at += entry_size)
             each(&block[at]);
@@ -82,20 +82,21 @@ bool for_each_entry(const RegularFile& file, std::int64_t offset, std::int64_t c
     return true;
 }
 
-std::optional<std::int64_t> idx1_stream_bytes(const RegularFile& file, int stream_number) {
+std::optional<AviIndexedStream> idx1_stream(const RegularFile& file, int stream_number) {
     const IndexLocation index = find_index(file);
-    std::int64_t bytes = 0;
-    bool listed = false;
-    if (!for_each_entry(file, index.offset, index.size / static_cast<std::int64_t>(index_entry_size),
-                        index_entry_size, [&](const unsigned char* entry) {
+    AviIndexedStream stream;
+    if (!for_each_entry(file, index.offset,
+                        index.size / static_cast<std::int64_t>(index_entry_size), index_entry_size,
+                        [&](const unsigned char* entry) {
                             if (belongs_to(entry, stream_number)) {
-                                bytes += little_endian_32(entry + 12);
-                                listed = true;
+                                const std::uint32_t size = little_endian_32(entry + 12);
+                                stream.bytes += size;
+                                stream.chunks += size > 0;
                             }
                         }) ||
-        !listed)
+        stream.chunks == 0)
         return std::nullopt;
-    return bytes;
+    return stream;
 }
 
 // The chunks of a list between offset and end; calls each(id, data offset, data size) until it
@@ -118,63 +119,63 @@ void walk_chunks(const RegularFile& file, std::int64_t offset, std::int64_t end,
 // Where the super index ("indx") of the stream's header list sits; {0, 0} without one.
 IndexLocation find_super_index(const RegularFile& file, int stream_number) {
     IndexLocation found;
-    walk_chunks(file, 12, file.size(), [&](std::string_view id, std::string_view list_type,
-                                            std::int64_t data, std::int64_t size) {
-        if (id != "LIST" || list_type != "hdrl")
-            return false;
-        int stream = 0;
-        walk_chunks(file, data + 4, data + size,
-                    [&](std::string_view inner, std::string_view inner_type,
-                        std::int64_t inner_data, std::int64_t inner_size) {
-                        if (inner != "LIST" || inner_type != "strl")
-                            return false;
-                        if (stream++ != stream_number)
-                            return false;
-                        walk_chunks(file, inner_data + 4, inner_data + inner_size,
-                                    [&](std::string_view chunk, std::string_view,
-                                        std::int64_t chunk_data, std::int64_t chunk_size) {
-                                        if (chunk != "indx")
-                                            return false;
-                                        found = {chunk_data, chunk_size};
-                                        return true;
-                                    });
-                        return true;
-                    });
-        return true;
-    });
+    walk_chunks(
+        file, 12, file.size(),
+        [&](std::string_view id, std::string_view list_type, std::int64_t data, std::int64_t size) {
+            if (id != "LIST" || list_type != "hdrl")
+                return false;
+            int stream = 0;
+            walk_chunks(file, data + 4, data + size,
+                        [&](std::string_view inner, std::string_view inner_type,
+                            std::int64_t inner_data, std::int64_t inner_size) {
+                            if (inner != "LIST" || inner_type != "strl")
+                                return false;
+                            if (stream++ != stream_number)
+                                return false;
+                            walk_chunks(file, inner_data + 4, inner_data + inner_size,
+                                        [&](std::string_view chunk, std::string_view,
+                                            std::int64_t chunk_data, std::int64_t chunk_size) {
+                                            if (chunk != "indx")
+                                                return false;
+                                            found = {chunk_data, chunk_size};
+                                            return true;
+                                        });
+                            return true;
+                        });
+            return true;
+        });
     return found;
 }
 
-// The sizes a standard index chunk ("ix00") lists, summed; nullopt when it is no such chunk.
-std::optional<std::int64_t> standard_index_bytes(const RegularFile& file, std::int64_t offset) {
+// The entries a standard index chunk ("ix00") lists, added to stream; false when it is no such
+// chunk.
+bool add_standard_index(const RegularFile& file, std::int64_t offset, AviIndexedStream& stream) {
     unsigned char header[8 + standard_index_header_size];
     if (offset < 0 || !read_exactly(file, offset, header, sizeof header) ||
         std::memcmp(header, "ix", 2) != 0)
-        return std::nullopt;
+        return false;
     const std::int64_t chunk_size = little_endian_32(header + 4);
     const std::int64_t count = std::min<std::int64_t>(
         little_endian_32(header + 12),
         (chunk_size - static_cast<std::int64_t>(standard_index_header_size)) /
             static_cast<std::int64_t>(standard_index_entry_size));
-    std::int64_t bytes = 0;
-    if (!for_each_entry(file, offset + static_cast<std::int64_t>(sizeof header), count,
-                        standard_index_entry_size, [&](const unsigned char* entry) {
-                            bytes += little_endian_32(entry + 4) & size_mask;
-                        }))
-        return std::nullopt;
-    return bytes;
+    return for_each_entry(file, offset + static_cast<std::int64_t>(sizeof header), count,
+                          standard_index_entry_size, [&](const unsigned char* entry) {
+                              const std::uint32_t size = little_endian_32(entry + 4) & size_mask;
+                              stream.bytes += size;
+                              stream.chunks += size > 0;
+                          });
 }
 
-std::optional<std::int64_t> opendml_stream_bytes(const RegularFile& file, int stream_number) {
+std::optional<AviIndexedStream> opendml_stream(const RegularFile& file, int stream_number) {
     const IndexLocation super = find_super_index(file, stream_number);
     unsigned char header[super_index_header_size];
     if (super.size < static_cast<std::int64_t>(sizeof header) ||
         !read_exactly(file, super.offset, header, sizeof header))
         return std::nullopt;
     const std::int64_t count = std::min<std::int64_t>(
-        little_endian_32(header + 4),
-        (super.size - static_cast<std::int64_t>(sizeof header)) /
-            static_cast<std::int64_t>(super_index_entry_size));
+        little_endian_32(header + 4), (super.size - static_cast<std::int64_t>(sizeof header)) /
+                                          static_cast<std::int64_t>(super_index_entry_size));
     std::vector<std::int64_t> chunk_offsets;
     if (count <= 0 ||
         !for_each_entry(file, super.offset + static_cast<std::int64_t>(sizeof header), count,
@@ -183,22 +184,22 @@ std::optional<std::int64_t> opendml_stream_bytes(const RegularFile& file, int st
                                 little_endian_64(entry) & 0x7FFFFFFFFFFFFFFF));
                         }))
         return std::nullopt;
-    std::int64_t bytes = 0;
+    AviIndexedStream stream;
     for (std::int64_t offset : chunk_offsets) {
-        std::optional<std::int64_t> listed = standard_index_bytes(file, offset);
-        if (!listed)
+        if (!add_standard_index(file, offset, stream))
             return std::nullopt;
-        bytes += *listed;
     }
-    return bytes;
+    if (stream.chunks == 0)
+        return std::nullopt;
+    return stream;
 }
 
 } // namespace
 
-std::optional<std::int64_t> avi_indexed_stream_bytes(const RegularFile& file, int stream_number) {
-    if (std::optional<std::int64_t> bytes = opendml_stream_bytes(file, stream_number))
-        return bytes;
-    return idx1_stream_bytes(file, stream_number);
+std::optional<AviIndexedStream> avi_indexed_stream(const RegularFile& file, int stream_number) {
+    if (std::optional<AviIndexedStream> stream = opendml_stream(file, stream_number))
+        return stream;
+    return idx1_stream(file, stream_number);
 }
 
 std::vector<std::uint32_t> avi_indexed_chunk_sizes(const RegularFile& file, int stream_number,

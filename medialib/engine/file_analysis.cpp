@@ -126,16 +126,24 @@ std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVSt
     return indexed_frame_sizes(stream, frames_sized);
 }
 
-// The rate of a track's chunks as an AVI file's indexes list them, over the track's duration.
+// The rate of a track's chunks as an AVI file's indexes list them, over the track's duration:
+// for video one frame per chunk that holds one, else the stream's length from its header, else
+// the file's play time.
 std::int64_t chunk_index_rate(const MediaInput& input, const AVStream& stream,
                               std::optional<double> play_time) {
-    std::optional<std::int64_t> bytes = avi_indexed_stream_bytes(input.file(), stream.index);
-    double seconds = stream.duration > 0 && stream.time_base.num > 0 && stream.time_base.den > 0
-                         ? static_cast<double>(stream.duration) * av_q2d(stream.time_base)
-                         : play_time.value_or(0);
-    if (!bytes || seconds <= 0)
+    std::optional<AviIndexedStream> indexed = avi_indexed_stream(input.file(), stream.index);
+    if (!indexed)
         return 0;
-    const double rate = static_cast<double>(*bytes) * 8 / seconds;
+    const AVRational frame_rate =
+        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    double seconds = play_time.value_or(0);
+    if (is_video(stream) && frame_rate.num > 0 && frame_rate.den > 0)
+        seconds = static_cast<double>(indexed->chunks) / av_q2d(frame_rate);
+    else if (stream.duration > 0 && stream.time_base.num > 0 && stream.time_base.den > 0)
+        seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    if (seconds <= 0)
+        return 0;
+    const double rate = static_cast<double>(indexed->bytes) * 8 / seconds;
     return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
 }
 
@@ -143,8 +151,8 @@ std::int64_t chunk_index_rate(const MediaInput& input, const AVStream& stream,
 void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t overall) {
     double declared = 0;
     for (const TrackRate& rate : rates)
-        declared += rate.source == RateSource::Declared ? static_cast<double>(rate.bits_per_second)
-                                                         : 0;
+        declared +=
+            rate.source == RateSource::Declared ? static_cast<double>(rate.bits_per_second) : 0;
     if (overall <= 0 || declared <= static_cast<double>(overall) * declared_rates_margin)
         return;
     for (TrackRate& rate : rates) {
@@ -159,7 +167,7 @@ struct FileStart {
     std::optional<std::string> ebml_doc_type;
     std::int64_t header_bytes = 0; // where the headers end
     // The reading stopped at the work bound: what libavformat derived from the part it read
-    // (a play time from the last timestamp it saw) says nothing about the file.
+    // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
     MpegAudioStart mpeg_audio;
 };
@@ -182,8 +190,12 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
     ContainerName name = container_name(context, is_riff, start.ebml_doc_type.value_or(""));
     general.set("Format", name.format);
     general.set("Format_String", name.description);
+    // A play time the headers state holds for a cut read too; one from the timestamps read
+    // (or from a rate over the size) covers only the part read.
     std::optional<double> play_time =
-        start.cut ? std::nullopt : play_time_seconds(context);
+        start.cut && context.duration_estimation_method != AVFMT_DURATION_FROM_STREAM
+            ? std::nullopt
+            : play_time_seconds(context);
     if (play_time)
         general.set("PlayTime_String1", format_play_time(*play_time));
     std::int64_t overall = overall_bit_rate(input, play_time, start.mpeg_audio);

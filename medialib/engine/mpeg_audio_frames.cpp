@@ -45,8 +45,7 @@ std::optional<FrameHeader> parse_header(const unsigned char* bytes) {
     const int rate_index = bytes[2] >> 4;
     const int sample_index = (bytes[2] >> 2) & 3;
     // Free format (index 0) states no rate and no frame length.
-    if (version == 1 || layer_bits == 0 || rate_index == 0 || rate_index == 15 ||
-        sample_index == 3)
+    if (version == 1 || layer_bits == 0 || rate_index == 0 || rate_index == 15 || sample_index == 3)
         return std::nullopt;
     static constexpr int sample_rates[3] = {44100, 48000, 32000};
     FrameHeader header;

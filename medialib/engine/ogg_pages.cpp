@@ -23,8 +23,8 @@ std::int64_t ogg_header_bytes(const RegularFile& file) {
             return 0;
         std::int64_t granule = 0;
         for (int i = 7; i >= 0; --i)
-            granule = static_cast<std::int64_t>(static_cast<std::uint64_t>(granule) << 8 |
-                                                header[6 + i]);
+            granule =
+                static_cast<std::int64_t>(static_cast<std::uint64_t>(granule) << 8 | header[6 + i]);
         if (granule > 0)
             return offset;
         const int segments = header[26];

@@ -62,7 +62,8 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.
     if (seconds && report.general().get("OveralBitrate_String").empty())
-        report.general().set("OveralBitrate_String", format_bit_rate(overall_rate(target, *seconds)));
+        report.general().set("OveralBitrate_String",
+                             format_bit_rate(overall_rate(target, *seconds)));
     return report;
 }
 
