@@ -28,6 +28,18 @@
 #   truncated.avi  the first half of xvid_mp3.avi
 #   random.bin     4 KiB of pseudo-random bytes from a fixed seed
 #   empty.bin      an empty file
+# and, each reproducing a way headers mislead about rates and play times:
+#   padded.avi     AVI, MPEG-4 part 2 video of a still picture alone (small frames, so the
+#                  chunk headers and the idx1 index weigh), 64 KiB of header padding (JUNK)
+#   declared.flv   FLV whose onMetaData declares 800 kbit/s of video for a still picture the
+#                  encoder made in far fewer, and MP3 mono audio 64 kbit/s
+#   clip.dv        DV, 5 frames 720x576 at 25 fps, 144 000 bytes each; no header states a length
+#   one_fps.wmv    ASF, 2 frames of WMV8 video at 1 frame per second, in millisecond timestamps
+#   theora.ogg     Ogg holding one Theora video track alone
+#   frames30.m1v   MPEG-1 video elementary stream, 24 frames at 30 fps
+#   vbr_plain.mp3  VBR MP3 without a Xing, VBRI or LAME header: a quiet second, then a loud one
+#   vbr_xing.mp3   VBR MP3 of 0.5 s with a Xing header
+#   vcd.mpg        MPEG-1 program stream 352x288 whose pixel aspect makes a 1958:1467 picture
 # and, cut from mpeg2_mp2.mpg without re-encoding, the other MPEG forms:
 #   mpeg2_mp2.ts   MPEG transport stream
 #   mpeg2.m2v      MPEG-2 video elementary stream
@@ -143,6 +155,35 @@ matroska_with_tags stats_bytes.mkv \
 matroska_with_tags stats_lang.mkv -metadata:s:v:0 BPS-eng=180000 \
     -metadata:s:a:0 NUMBER_OF_BYTES-ger=24000 -metadata:s:a:0 DURATION-ger=00:00:03.000000000
 
+encode -f lavfi -i "color=c=gray:size=320x240:rate=25:duration=$seconds" -c:v mpeg4 -vtag XVID \
+    -threads 1 -reserve_index_space 65536 -fflags +bitexact -flags:v +bitexact "$out/padded.avi"
+
+encode -f lavfi -i "color=c=gray:size=320x240:rate=25:duration=$seconds" \
+    -f lavfi -i "$(tone_source 440 44100)" -c:v flv -b:v 800k -threads 1 \
+    -c:a libmp3lame -b:a 64k -ac 1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
+    "$out/declared.flv"
+
+encode -f lavfi -i "testsrc=size=720x576:rate=25:duration=0.2" -c:v dvvideo -pix_fmt yuv420p \
+    -threads 1 -fflags +bitexact -flags:v +bitexact -f dv "$out/clip.dv"
+
+encode -f lavfi -i "testsrc=size=160x120:rate=1:duration=2" -c:v wmv2 -threads 1 \
+    -fflags +bitexact -flags:v +bitexact "$out/one_fps.wmv"
+
+encode "${small_video[@]}" -c:v libtheora -b:v 200k -threads 1 \
+    -fflags +bitexact -flags:v +bitexact "$out/theora.ogg"
+
+encode -f lavfi -i "testsrc=size=320x240:rate=30:duration=0.8" -c:v mpeg1video -b:v 800k \
+    -threads 1 -flags:v +bitexact -f mpeg1video "$out/frames30.m1v"
+
+encode -f lavfi -i "$(tone_source 440 44100)" -af "volume=enable='lt(t,1)':volume=0.01" -ac 2 \
+    -c:a libmp3lame -q:a 4 -write_xing 0 -fflags +bitexact -flags:a +bitexact "$out/vbr_plain.mp3"
+
+encode -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=0.5" -ac 2 \
+    -c:a libmp3lame -q:a 4 -fflags +bitexact -flags:a +bitexact "$out/vbr_xing.mp3"
+
+encode -f lavfi -i "testsrc=size=352x288:rate=25:duration=1" -c:v mpeg1video -aspect 4:3 \
+    -b:v 1150k -threads 1 -flags:v +bitexact -fflags +bitexact -f vcd "$out/vcd.mpg"
+
 # A RIFF header whose form type libavformat knows no demuxer for, then some payload.
 {
     printf 'RIFF'
@@ -163,7 +204,8 @@ head -c 4096 /dev/zero | openssl enc -aes-128-ctr -nosalt -pbkdf2 -pass pass:spu
 
 made=(xvid_mp3.avi mpeg2_mp2.mpg mpeg2_mp2.ts mpeg2.m2v tone.mp2 mpeg1.m1v h264_6aac.mkv clip.mp4
     tone.wav tone.mp3 tone.flac tone.aac pcm.avi pipe.wav no_rate.mp4 clip.webm stats_bps.mkv
-    stats_bytes.mkv stats_lang.mkv vdrm.avi truncated.avi random.bin empty.bin)
+    stats_bytes.mkv stats_lang.mkv vdrm.avi truncated.avi random.bin empty.bin padded.avi
+    declared.flv clip.dv one_fps.wmv theora.ogg frames30.m1v vbr_plain.mp3 vbr_xing.mp3 vcd.mpg)
 
 if [ "$record" = 1 ]; then
     (cd "$out" && sha256sum -- "${made[@]}") >"$recorded"
