@@ -39,8 +39,12 @@ const std::string& no_decoders() {
     return none;
 }
 
-constexpr EngineInterface stand_in{engine_interface_version, sizeof(EngineInterface), size_only,
-                                   no_play_time, no_decoders, no_measurement};
+constexpr EngineInterface stand_in{engine_interface_version,
+                                   sizeof(EngineInterface),
+                                   size_only,
+                                   no_play_time,
+                                   no_decoders,
+                                   no_measurement};
 
 // The library prints nothing unless the user asks why the engine is missing.
 void report_failure(const std::string& why) {
