@@ -236,7 +236,9 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        2. for AVI: the sum of the sizes of the track's chunks as the OpenDML
  *                           indexes list them (every RIFF part), else the idx1 index, over the
  *                           track's duration (video: its non-empty chunks at the frame rate);
- *                           chunk headers, padding and the indexes are no track's;
+ *                           chunk headers, padding and the indexes are no track's (the
+ *                           indexes are read whole: 8 to 16 bytes per chunk, a few MB for a
+ *                           film of some hours);
  *                        3. the container's per-track statistics: Matroska and WebM tags BPS,
  *                           else NUMBER_OF_BYTES over DURATION, with or without a language
  *                           suffix ("BPS-eng");
