@@ -62,8 +62,9 @@
  * always, its format, counts and stream values when the headers read so far gave them, and
  * otherwise as a file not recognised as media. It answers nothing that depends on the part it
  * did not read: a play time only where a header states it (not from the timestamps read, nor
- * from a rate over the size), and so an overall rate and a lone track's rate only then. Play-time scans are not bounded this way; they
- * read the whole file and can be stopped (MediaInfoA_Option "Scan_Stop").
+ * from a rate over the size), and so an overall rate and a lone track's rate only then.
+ * Play-time scans are not bounded this way; they read the whole file and can be stopped
+ * (MediaInfoA_Option "Scan_Stop").
  *
  * Bounded memory. The engine sets FFmpeg's ceiling for a single allocation (av_max_alloc) to
  * 256 MiB before it first reads a file. Damaged and hostile files state sizes (of a text, an
