@@ -4,6 +4,7 @@
 #include "InfoLesen.h"
 
 #include "Analyse.h"
+#include "Fehlergrund.h"
 #include "GanzeZahl.h"
 #include "Skriptscan.h"
 #include "Zeigerform.h"
@@ -19,15 +20,19 @@
 
 namespace {
 
+// A count that is no number: the library knows no media in the file, or cut its analysis
+// short before it found the streams.
 class Analysefehler : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    Analysefehler(const std::string& was, bool abgeschnitten)
+        : std::runtime_error(was), abgeschnitten(abgeschnitten) {}
+    bool abgeschnitten;
 };
 
-int AlsZahl(const std::string& text) {
+int AlsZahl(const Analyse& analyse, const std::string& text) {
     const auto zahl = GanzeZahl(text);
     if (!zahl)
-        throw Analysefehler("keine Zahl: " + text);
+        throw Analysefehler("keine Zahl: " + text, analyse.Q(0, 0, "Cut") == "1");
     return *zahl;
 }
 
@@ -98,8 +103,12 @@ void TForm1::Button1Click() {
 
 void TForm1::OeffneDatei(const std::string& pfad) {
     // A file dropped during a scan must not change DateiName under the running analysis.
-    if (!ui->Button1->isEnabled() || !Plattform::IstDatei(pfad))
+    if (!ui->Button1->isEnabled())
         return;
+    if (const auto grund = Fehlergrund::VorDerAnalyse(pfad)) {
+        MeldeFehler(pfad, *grund);
+        return;
+    }
     Uebernimm(pfad);
     AnalysiereDateiName();
 }
@@ -111,28 +120,39 @@ void TForm1::Uebernimm(const std::string& pfad) {
     OpenDialog1->SetzeStartordner(Plattform::OrdnerVon(DateiName));
 }
 
+void TForm1::MeldeFehler(const std::string& pfad, const std::string& grund) {
+    meldung_->Zeige("Beim Analysieren der Datei " + Plattform::NameVon(pfad) +
+                        " ist ein Fehler aufgetreten.",
+                    grund);
+}
+
 void TForm1::AnalysiereDateiName() {
-    // Only a regular file: reading a FIFO or a device could block the window for good.
-    if (!Plattform::IstDatei(DateiName))
+    // Only a regular file: reading a FIFO or a device could block the window for good. Where
+    // nothing is, the dialog's choice just ends; anything else the user is told about.
+    if (!Plattform::IstDatei(DateiName)) {
+        if (Plattform::Existiert(DateiName))
+            MeldeFehler(DateiName, Fehlergrund::VorDerAnalyse(DateiName).value_or(""));
         return;
+    }
     VerbergeStromseiten();
     if (DllVersion == 0)
         return;
 
-    bool fehlgeschlagen = false;
+    std::optional<std::string> grund;
     {
         // The hourglass, for as long as the library works.
         const Zeigerform sanduhr(Qt::WaitCursor);
         const Gesperrt gesperrt(ui->Button1);
         try {
             Analysiere();
+        } catch (const Analysefehler& fehler) {
+            grund = Fehlergrund::NachDerAnalyse(DateiName, fehler.abgeschnitten);
         } catch (const std::exception&) {
-            fehlgeschlagen = true;
+            grund = Fehlergrund::NachDerAnalyse(DateiName, false);
         }
     }
-    if (fehlgeschlagen)
-        meldung_->Zeige("Beim Analysieren der Datei " + Plattform::NameVon(DateiName) +
-                        " ist ein Fehler aufgetreten.");
+    if (grund)
+        MeldeFehler(DateiName, *grund);
 }
 
 void TForm1::Analysiere() {
@@ -162,13 +182,13 @@ void TForm1::Analysiere() {
     int videos = 0;
     int tonspuren = 0;
     if (DllVersion == 4) {
-        videos = AlsZahl(analyse.Q(0, 0, "VideoCount"));
-        tonspuren = AlsZahl(analyse.Q(0, 0, "AudioCount"));
+        videos = AlsZahl(analyse, analyse.Q(0, 0, "VideoCount"));
+        tonspuren = AlsZahl(analyse, analyse.Q(0, 0, "AudioCount"));
         Setze(ui->EditG4, std::to_string(tonspuren));
     } else {
         Setze(ui->EditG4, analyse.Q(0, 0, "AudioCount"));
-        tonspuren = AlsZahl(Text(ui->EditG4));
-        videos = AlsZahl(analyse.Q(0, 0, "VideoCount"));
+        tonspuren = AlsZahl(analyse, Text(ui->EditG4));
+        videos = AlsZahl(analyse, analyse.Q(0, 0, "VideoCount"));
     }
 
     if (videos > 0)

@@ -38,6 +38,7 @@
 //       geschlossen=0|1 sichtbar=0|1   what close() answered and whether the window is still up
 //       dialogordner=...  the folder the open dialog opened in, each time it ran
 //       meldung=...       each message box the window would have shown
+//       grund=...         the reason beneath it; empty when none
 //
 //   Sonde datei einstellungen DATEI LINKS OBEN VIDEO   writes the settings file as at close
 //   Sonde datei lies DATEI                             reads it as at start-up
@@ -199,7 +200,8 @@ class Mitschrift {
         for (; dialoge_ < dialog_.gezeigtIn.size(); ++dialoge_)
             std::cout << "dialogordner=" << dialog_.gezeigtIn[dialoge_] << '\n';
         for (; meldungen_ < meldung_.texte.size(); ++meldungen_)
-            std::cout << "meldung=" << meldung_.texte[meldungen_] << '\n';
+            std::cout << "meldung=" << meldung_.texte[meldungen_] << '\n'
+                      << "grund=" << meldung_.gruende[meldungen_] << '\n';
     }
 
   private:
