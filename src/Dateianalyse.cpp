@@ -146,9 +146,11 @@ void TForm1::AnalysiereDateiName() {
         try {
             Analysiere();
         } catch (const Analysefehler& fehler) {
-            grund = Fehlergrund::NachDerAnalyse(DateiName, fehler.abgeschnitten);
+            grund = Fehlergrund::NachDerAnalyse(
+                DateiName, fehler.abgeschnitten ? Fehlergrund::Fehlschlag::Abgeschnitten
+                                                : Fehlergrund::Fehlschlag::KeineMedien);
         } catch (const std::exception&) {
-            grund = Fehlergrund::NachDerAnalyse(DateiName, false);
+            grund = Fehlergrund::NachDerAnalyse(DateiName, Fehlergrund::Fehlschlag::Fehler);
         }
     }
     if (grund)

@@ -12,9 +12,15 @@ namespace Fehlergrund {
 // regular file.
 std::optional<std::string> VorDerAnalyse(const std::string& pfad);
 
-// Why an analysis of a regular file failed: no permission to read it, an empty file, an
-// analysis the library cut short (`abgeschnitten`, its "Cut" mark), or else a file the
-// library does not know as media.
-std::string NachDerAnalyse(const std::string& pfad, bool abgeschnitten);
+// How an analysis ended that failed.
+enum class Fehlschlag {
+    KeineMedien,   // the library answered no counts: it knows no media in the file
+    Abgeschnitten, // the same, but the library marked its analysis as cut short ("Cut")
+    Fehler,        // a fault inside the library, or a file that failed to be read
+};
+
+// Why an analysis of a regular file failed: no permission to read it and an empty file come
+// first, as the library's answer about such a file says nothing of its own.
+std::string NachDerAnalyse(const std::string& pfad, Fehlschlag fehlschlag);
 
 } // namespace Fehlergrund

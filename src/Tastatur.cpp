@@ -35,9 +35,9 @@ void RichteTastaturEin(QWidget& fenster, QTabWidget& seiten, const Tastenbefehle
             [&seiten, schritt] { seiten.setCurrentIndex(NaechsteSichtbareSeite(seiten, schritt)); };
     };
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::Key_Tab), blaettern(1));
-    // With Shift, X reports the key as Backtab; Shift is part of it or not, by the keyboard.
+    // With Shift, X reports the key as Backtab. Qt tries such a key with and without its
+    // Shift, so a second shortcut for Ctrl+Backtab would make the key ambiguous and do nothing.
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), blaettern(-1));
-    Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::Key_Backtab), blaettern(-1));
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), blaettern(-1));
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::Key_O), befehle.oeffnen);
     // The ordinary way out: the close handler runs and the settings are written.

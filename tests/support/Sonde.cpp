@@ -14,9 +14,10 @@
 //     the default once it stands). Prints status=, farbe=, DllVersion=, and with a palette
 //     also fenstertext= and hintergrund=, the window's own text and background colours.
 //
-//   Sonde einstellungen [Schritt]...
+//   Sonde einstellungen [version TEXT] [Schritt]...
 //     Opens the real window on the platform the program chooses, shows it, works through the
-//     steps and prints what the window did:
+//     steps and prints what the window did. With "version", a fake library beside the probe
+//     tells that version text first. Steps:
 //       bewege X Y            moves the window
 //       waehle PFAD           "Öffnen" with PFAD confirmed in the open dialog
 //       abbrechen             "Öffnen" with the open dialog cancelled
@@ -212,6 +213,17 @@ class Mitschrift {
 };
 
 int Fensterlauf(int argc, char* argv[]) {
+    int erster = 2;
+    // A fake library beside the probe tells this version through both generations.
+    if (argc > 3 && std::string(argv[2]) == "version") {
+        if (void* fake = dlopen("MediaInfo.so", RTLD_NOW)) {
+            auto funktion =
+                reinterpret_cast<decltype(&Fake_Funktion)>(dlsym(fake, "Fake_Funktion"));
+            funktion("MediaInfo_Info_Version", FakeText, argv[3]);
+            funktion("MediaInfo_Option", FakeText, argv[3]);
+        }
+        erster = 4;
+    }
     // The platform as the program chooses it.
     WaehleFensterplattform();
     // Qt sees only the program name, so no step is taken for one of its own options.
@@ -243,7 +255,7 @@ int Fensterlauf(int argc, char* argv[]) {
     WarteAufStelle(fenster, start);
     std::cout << "gezeigt=" << Stelle(fenster.pos()) << '\n';
 
-    for (int i = 2; i < argc; ++i) {
+    for (int i = erster; i < argc; ++i) {
         const std::string schritt = argv[i];
         const auto argument = [&] {
             if (i + 1 >= argc)
