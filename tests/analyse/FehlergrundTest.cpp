@@ -9,8 +9,14 @@
 #include "Sondenordner.h"
 #include "Testordner.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,9 +47,10 @@ std::string Datei(const fs::path& pfad, const std::string& inhalt) {
 
 const char* const KeineMedien = "Keine Mediendatei, die die Medienbibliothek kennt.";
 
-class Fehlergrund : public testing::TestWithParam<Grundfall> {
+// The window with a dialog and a message box that remember what they were asked.
+class Fensterfall : public testing::Test {
   protected:
-    Fehlergrund() {
+    Fensterfall() {
         fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
         fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
         auto dialogAttrappe = std::make_unique<Dialogattrappe>();
@@ -61,6 +68,9 @@ class Fehlergrund : public testing::TestWithParam<Grundfall> {
     Meldungsattrappe* meldung = nullptr;
     std::unique_ptr<TForm1> fenster;
 };
+
+class Fehlergrund : public Fensterfall, public testing::WithParamInterface<Grundfall> {};
+class Dateiname : public Fensterfall {};
 
 TEST_P(Fehlergrund, StehtUnterDerMeldung) {
     const Grundfall& fall = GetParam();
@@ -152,6 +162,41 @@ INSTANTIATE_TEST_SUITE_P(
             [](const fs::path& o, FakeBibliothek&) { return Datei(o / "Liesmich", "Text\n"); },
             KeineMedien}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name that is no UTF-8 ("Grüße.avi" in Latin-1, as old archives have them), named on the
+// command line or dropped: the library is asked about the file by the bytes of its name.
+TEST_F(Dateiname, AusLatin1WirdBeiSeinenBytesGenommen) {
+    fake.Abfrage(0, 0, "VideoCount", "0");
+    fake.Abfrage(0, 0, "AudioCount", "0");
+    const std::string name = "Gr\xfc\xdf"
+                             "e.avi";
+    const std::string pfad = Datei(ordner.Pfad() / name, "RIFF");
+
+    fenster->OeffneDatei(pfad);
+    EXPECT_EQ(DateiName, pfad);
+
+    DateiName.clear();
+    QMimeData daten;
+    // A file manager's address for it: the bytes percent-encoded.
+    daten.setUrls({QUrl::fromEncoded(
+        "file://" + QByteArray::fromStdString(ordner.Pfad().string()).toPercentEncoding("/") +
+        "/Gr%FC%DFe.avi")});
+    QDragEnterEvent hinein(QPoint(150, 50), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fenster.get(), &hinein);
+    EXPECT_TRUE(hinein.isAccepted());
+    QDropEvent ablegen(QPointF(160, 60), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fenster.get(), &ablegen);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(ablegen.isAccepted());
+    EXPECT_EQ(DateiName, pfad);
+    EXPECT_TRUE(meldung->texte.empty()) << meldung->texte.front() << meldung->gruende.front();
+    const auto protokoll = fake.Protokoll();
+    EXPECT_EQ(std::count(protokoll.begin(), protokoll.end(),
+                         (GENERATION == 4 ? "MediaInfo_Open " : "MediaInfoA_Open ") + pfad),
+              2)
+        << testing::PrintToString(protokoll);
+}
 
 // A file its user may not read, run as an ordinary user (root reads it all the same): the
 // probe beside a fake that knows no media, so only the permission can tell.
