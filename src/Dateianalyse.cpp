@@ -103,7 +103,7 @@ void TForm1::Button1Click() {
 
 void TForm1::OeffneDatei(const std::string& pfad) {
     // A file dropped during a scan must not change DateiName under the running analysis.
-    if (!ui->Button1->isEnabled())
+    if (!ui->Button1->isEnabled() || pfad.empty())
         return;
     if (const auto grund = Fehlergrund::VorDerAnalyse(pfad)) {
         MeldeFehler(pfad, *grund);
