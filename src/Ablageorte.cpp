@@ -1,8 +1,9 @@
 #include "Ablageorte.h"
 
-#include "Einstellungen.h"
 #include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
+
+std::string ProgPfad;
 
 namespace {
 
@@ -24,9 +25,13 @@ std::string PrivaterOrdnerIn(const std::string& basis) {
 
 } // namespace
 
-Ablageorte Ablageorte::Bestimme(const std::string& progPfad) {
+std::string Einstellungsdatei(const std::string& ordner) {
+    return ordner.ends_with('/') ? ordner + "Spurlupe.ini" : ordner + "/Spurlupe.ini";
+}
+
+Ablageorte Ablageorte::Bestimme() {
     Ablageorte orte;
-    if (Plattform::IstBeschreibbar(progPfad) || Plattform::Existiert(::Einstellungsdatei(progPfad)))
+    if (Plattform::IstBeschreibbar(ProgPfad) || Plattform::Existiert(::Einstellungsdatei(ProgPfad)))
         return orte;
 
     if (const std::string basis = Basisordner("XDG_CONFIG_HOME", ".config"); !basis.empty()) {
@@ -42,10 +47,10 @@ Ablageorte Ablageorte::Bestimme(const std::string& progPfad) {
     return orte;
 }
 
-std::string Ablageorte::Einstellungsdatei(const std::string& progPfad) const {
-    return einstellungsdatei_.empty() ? ::Einstellungsdatei(progPfad) : einstellungsdatei_;
+std::string Ablageorte::Einstellungsdatei() const {
+    return einstellungsdatei_.empty() ? ::Einstellungsdatei(ProgPfad) : einstellungsdatei_;
 }
 
-std::string Ablageorte::Skriptdatei(const std::string& progPfad) const {
-    return (skriptordner_.empty() ? progPfad : skriptordner_) + "/video.avs";
+std::string Ablageorte::Skriptdatei() const {
+    return (skriptordner_.empty() ? ProgPfad : skriptordner_) + "/video.avs";
 }

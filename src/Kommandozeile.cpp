@@ -1,9 +1,7 @@
 #include "Kommandozeile.h"
 
-#include "MediaInfoDll_0401.h"
-#include "MediaInfoDll_0500.h"
+#include "Medienbibliothek.h"
 #include "plattform/Programmpfad.h"
-#include "plattform/Schutz.h"
 
 #include <array>
 #include <cerrno>
@@ -98,21 +96,8 @@ std::string Hilfetext(const std::string& programm) {
 }
 
 std::string Versionstext() {
-    std::string bibliothek;
-    // The same order as at start-up: the newer generation's answer wins. A library that faults
-    // while telling its version has told none.
-    try {
-        if (MediaInfoDll_0401::LadeDll0401())
-            bibliothek = MediaInfoDll_0401::Info_Version();
-    } catch (const Plattform::BibliotheksFehler&) {
-    }
-    try {
-        if (MediaInfoDll_0500::LadeDll0500())
-            bibliothek = MediaInfoDll_0500::Option_Info_Version();
-    } catch (const Plattform::BibliotheksFehler&) {
-    }
-    return "Spurlupe " SPURLUPE_VERSION "\nMediaInfo.so: " +
-           (bibliothek.empty() ? std::string("nicht gefunden") : bibliothek) + "\n";
+    // What the status line would say about the library: its version, or why it cannot be used.
+    return "Spurlupe " SPURLUPE_VERSION "\nMediaInfo.so: " + Medienbibliothek::Pruefe().text + "\n";
 }
 
 int BeantworteOhneFenster(const Aufruf& aufruf, const std::string& programm) {

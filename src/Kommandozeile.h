@@ -21,7 +21,8 @@ Aufruf LiesKommandozeile(int argc, const char* const argv[]);
 // The usage text, with the name the program was started under.
 std::string Hilfetext(const std::string& programm);
 
-// The program's version and the media library's, where the library is found.
+// The program's version and the media library's, as the status line would show it (its
+// version, or why it cannot be used).
 std::string Versionstext();
 
 // Answers a call that needs no window; its exit status.

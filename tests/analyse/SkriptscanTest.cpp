@@ -5,8 +5,8 @@
 // the same cases run on an X server, where the dialog is a window of its own, and skip
 // without one.
 
+#include "Ablageorte.h"
 #include "Attrappen.h"
-#include "Einstellungen.h"
 #include "FakeBibliothek.h"
 #include "InfoLesen.h"
 #include "Testordner.h"

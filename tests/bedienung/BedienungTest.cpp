@@ -208,7 +208,7 @@ TEST_F(Bedienung, CtrlOOeffnetWieDerKnopf) {
 // Ctrl+Q and Ctrl+W close the window the ordinary way: the close handler writes the settings.
 TEST_F(Bedienung, CtrlQUndCtrlWSchliessenMitEinstellungen) {
     for (const char* tasten : {"ctrl+q", "ctrl+w"}) {
-        const std::string einstellungen = Ablage.Einstellungsdatei(ProgPfad);
+        const std::string einstellungen = Einstellungsdatei(ProgPfad);
         fs::remove(einstellungen);
         fenster->show();
         fenster->activateWindow();

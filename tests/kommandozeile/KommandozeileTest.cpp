@@ -85,7 +85,8 @@ TEST(Version, OhneBibliothek) {
     const auto ergebnis =
         FuehreAus({"/usr/bin/env", "-u", "DISPLAY", programm.string(), "--version"});
     EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(ergebnis.ausgabe, "Spurlupe " SPURLUPE_VERSION "\nMediaInfo.so: nicht gefunden\n");
+    EXPECT_EQ(ergebnis.ausgabe,
+              "Spurlupe " SPURLUPE_VERSION "\nMediaInfo.so: Keine MediaInfo.Dll gefunden.\n");
 }
 
 struct Lesefall {
