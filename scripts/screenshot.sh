@@ -134,11 +134,12 @@ bis_zu() {
 fenster=$(fenster_mit_titel Spurlupe)
 # The "Öffnen" button, by its place in the window's layout.
 xdotool mousemove --window "$fenster" 31 116 click 1
-dialog=$(fenster_mit_titel Open)
+# Qt's dialog speaks German, as the program does: its title is "Öffnen".
+dialog=$(fenster_mit_titel Öffnen)
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 10 "$avi"
 xdotool key Return
-bis_zu Open
+bis_zu Öffnen
 # The analysis runs inside the click; one more moment for the pages to be drawn.
 sleep 1
 
