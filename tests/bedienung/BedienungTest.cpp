@@ -17,8 +17,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -328,6 +330,41 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "\n\nGeneral\nFormat:\nDateigröße:\nSpieldauer:\nBitrate:\nTonspuren:\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The error message as the program shows it: its reason beneath the text, centred on the
+// screen, and kept by the window manager with the main window (WM_TRANSIENT_FOR names it).
+TEST_F(Bedienung, MeldungStehtMittigUndGehoertZumFenster) {
+    QtMeldung echteMeldung;
+    echteMeldung.SetzeFenster(fenster.get());
+    QString text, grund, transientFuer;
+    QPoint mitte;
+    QTimer::singleShot(200, fenster.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        text = box->text();
+        grund = box->informativeText();
+        mitte = box->frameGeometry().center();
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(box->winId()),
+                                              QStringLiteral("WM_TRANSIENT_FOR")});
+        xprop.waitForFinished(5000);
+        transientFuer = QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+        box->accept();
+    });
+    echteMeldung.Zeige("Beim Analysieren der Datei Leer.avi ist ein Fehler aufgetreten.",
+                       "Die Datei ist leer.");
+
+    EXPECT_EQ(text, "Beim Analysieren der Datei Leer.avi ist ein Fehler aufgetreten.");
+    EXPECT_EQ(grund, "Die Datei ist leer.");
+    const QPoint bildschirmmitte = fenster->screen()->availableGeometry().center();
+    EXPECT_LE((mitte - bildschirmmitte).manhattanLength(), 4)
+        << mitte.x() << ',' << mitte.y() << " statt " << bildschirmmitte.x() << ','
+        << bildschirmmitte.y();
+    EXPECT_TRUE(
+        transientFuer.endsWith(QStringLiteral("0x") + QString::number(fenster->winId(), 16)))
+        << transientFuer.toStdString();
+}
 
 // ---- What the application carries -------------------------------------------------------
 
