@@ -2,12 +2,9 @@
 // the open dialog or given from outside it (command line, drop), against a recording fake
 // library (GENERATION 4 or 5). The message's own text never changes.
 
-#include "Attrappen.h"
-#include "FakeBibliothek.h"
-#include "InfoLesen.h"
+#include "Fensteraufbau.h"
 #include "Nutzerlauf.h"
 #include "Sondenordner.h"
-#include "Testordner.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -47,30 +44,8 @@ std::string Datei(const fs::path& pfad, const std::string& inhalt) {
 
 const char* const KeineMedien = "Keine Mediendatei, die die Medienbibliothek kennt.";
 
-// The window with a dialog and a message box that remember what they were asked.
-class Fensterfall : public testing::Test {
-  protected:
-    Fensterfall() {
-        fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
-        fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
-        auto dialogAttrappe = std::make_unique<Dialogattrappe>();
-        auto meldungAttrappe = std::make_unique<Meldungsattrappe>();
-        dialog = dialogAttrappe.get();
-        meldung = meldungAttrappe.get();
-        fenster = std::make_unique<TForm1>(std::move(dialogAttrappe), std::move(meldungAttrappe));
-        fake.Zuruecksetzen();
-        DateiName.clear();
-    }
-
-    FakeBibliothek fake;
-    Testordner ordner;
-    Dialogattrappe* dialog = nullptr;
-    Meldungsattrappe* meldung = nullptr;
-    std::unique_ptr<TForm1> fenster;
-};
-
-class Fehlergrund : public Fensterfall, public testing::WithParamInterface<Grundfall> {};
-class Dateiname : public Fensterfall {};
+class Fehlergrund : public Fensteraufbau, public testing::WithParamInterface<Grundfall> {};
+class Dateiname : public Fensteraufbau {};
 
 TEST_P(Fehlergrund, StehtUnterDerMeldung) {
     const Grundfall& fall = GetParam();

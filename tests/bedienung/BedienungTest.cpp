@@ -1,9 +1,9 @@
 // The window as people use it, in a real window on an X server, with keys typed through the
 // X server (xdotool) as a keyboard types them: what the fields show, the window's keys, the
-// report on the clipboard, Qt's German texts and the icon. A recording fake library answers.
+// report on the clipboard, the message box, Qt's German texts and the icon, as the program
+// sets itself up (the tests' entry does it the same way). A recording fake library answers.
 // Without DISPLAY the cases skip.
 
-#include "Anwendung.h"
 #include "Attrappen.h"
 #include "Bericht.h"
 #include "FakeBibliothek.h"
@@ -389,13 +389,3 @@ TEST(Anwendung, SprichtDeutschUndTraegtSymbolUndEintrag) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    if (!HatAnzeige())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication anwendung(argc, argv);
-    // As the program sets itself up: its names, icon and Qt's German texts.
-    RichteAnwendungEin();
-    return RUN_ALL_TESTS();
-}
