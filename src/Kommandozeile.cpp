@@ -11,9 +11,10 @@
 
 namespace {
 
-// The options Qt 6 takes out of the arguments itself (its core, GUI and widget parts and the
-// X platform), with one dash or two. Those in the first list take the next argument as value.
-constexpr std::array<std::string_view, 19> QtOptionenMitWert{
+// The options Qt 6 takes out of the arguments itself on Linux (its core, GUI and widget parts
+// and the X platform), with one dash or two. Those in the first list take the next argument as
+// value. An option Qt leaves in place would be taken for the file, so only these pass.
+constexpr std::array<std::string_view, 17> QtOptionenMitWert{
     "platform",
     "platformpluginpath",
     "platformtheme",
@@ -31,11 +32,9 @@ constexpr std::array<std::string_view, 19> QtOptionenMitWert{
     "name",
     "visual",
     "qmljsdebugger",
-    "dialogs",
-    "fontengine",
 };
-constexpr std::array<std::string_view, 8> QtOptionenOhneWert{
-    "reverse", "testability", "widgetcount", "nograb", "dograb", "sync", "qdebug", "qdevel",
+constexpr std::array<std::string_view, 5> QtOptionenOhneWert{
+    "reverse", "testability", "widgetcount", "nograb", "dograb",
 };
 
 template <std::size_t N>
