@@ -31,7 +31,9 @@ std::string Einstellungsdatei(const std::string& ordner) {
 
 Ablageorte Ablageorte::Bestimme() {
     Ablageorte orte;
-    if (Plattform::IstBeschreibbar(ProgPfad) || Plattform::Existiert(::Einstellungsdatei(ProgPfad)))
+    orte.nichtDaneben_ = Plattform::IstGeteilt(ProgPfad);
+    if (!orte.nichtDaneben_ && (Plattform::IstBeschreibbar(ProgPfad) ||
+                                Plattform::Existiert(::Einstellungsdatei(ProgPfad))))
         return orte;
 
     if (const std::string basis = Basisordner("XDG_CONFIG_HOME", ".config"); !basis.empty()) {
@@ -48,9 +50,13 @@ Ablageorte Ablageorte::Bestimme() {
 }
 
 std::string Ablageorte::Einstellungsdatei() const {
-    return einstellungsdatei_.empty() ? ::Einstellungsdatei(ProgPfad) : einstellungsdatei_;
+    if (!einstellungsdatei_.empty())
+        return einstellungsdatei_;
+    return nichtDaneben_ ? std::string() : ::Einstellungsdatei(ProgPfad);
 }
 
 std::string Ablageorte::Skriptdatei() const {
-    return (skriptordner_.empty() ? ProgPfad : skriptordner_) + "/video.avs";
+    if (!skriptordner_.empty())
+        return skriptordner_ + "/video.avs";
+    return nichtDaneben_ ? std::string() : ProgPfad + "/video.avs";
 }

@@ -80,6 +80,8 @@ std::string TForm1::SpieldauerAusSkript() {
     if (DateiName.find_first_of("\"\r\n") != std::string::npos)
         return {};
     const std::string skript = ablage_.Skriptdatei();
+    if (skript.empty())
+        return {};
     // Shared with the scan's thread, which writes it only while we wait for it.
     const auto spieldauer = std::make_shared<std::string>();
     bool abgebrochen = false;

@@ -16,7 +16,8 @@
 #include <optional>
 
 void TForm1::EinstellungenAnwenden() {
-    const auto einstellungen = LiesEinstellungen(ablage_.Einstellungsdatei());
+    const std::string datei = ablage_.Einstellungsdatei();
+    const auto einstellungen = datei.empty() ? Einstellungen() : LiesEinstellungen(datei);
     OpenDialog1->SetzeStartordner(einstellungen.video);
     // A position on no screen at all (one that was unplugged, say) would strand the window
     // out of sight; partly off-screen is kept, as the user left it. Compared in 64 bits: a
@@ -45,6 +46,9 @@ void TForm1::closeEvent(QCloseEvent* ereignis) {
 }
 
 void TForm1::FormClose() {
+    const std::string datei = ablage_.Einstellungsdatei();
+    if (datei.empty())
+        return;
     // A window system that does not tell where the window stands (Wayland) would have us
     // store a made-up place over the one the user left; the stored one stays then.
     const auto stelle =
@@ -52,7 +56,7 @@ void TForm1::FormClose() {
     // The folder of the file last confirmed in the open dialog, if any.
     const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
     try {
-        SchreibeEinstellungen(ablage_.Einstellungsdatei(), stelle, video);
+        SchreibeEinstellungen(datei, stelle, video);
     } catch (const std::exception&) {
         // A read-only program folder must not keep the window from closing.
     }

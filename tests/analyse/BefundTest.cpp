@@ -2,6 +2,7 @@
 // and pages out, with the order in which the answers were asked for.
 
 #include "Befund.h"
+#include "TypischeAntworten.h"
 
 #include <gtest/gtest.h>
 
@@ -14,40 +15,8 @@
 
 namespace {
 
-struct Antwort {
-    int art;
-    int nummer;
-    std::string parameter;
-    std::string text;
-};
-
-// A file with a video stream and one audio track, as the library answers for it.
-const std::vector<Antwort> TypischeAntworten = {
-    {0, 0, "Format", "RIFF"},
-    {0, 0, "Format_String", "Audio Video Interleave"},
-    {0, 0, "FileSize_String4", "4.35 MiB"},
-    {0, 0, "OveralBitrate_String", "1 024 kbit/s"},
-    {0, 0, "PlayTime_String1", "1 h 02 min 05 s"},
-    {0, 0, "VideoCount", "1"},
-    {0, 0, "AudioCount", "1"},
-    {1, 0, "Codec", "XVID"},
-    {1, 0, "Codec_String", "MPEG-4 part 2"},
-    {1, 0, "Width", "320"},
-    {1, 0, "Height", "240"},
-    {1, 0, "Bitrate", "500 kbit/s"},
-    {1, 0, "BitRate_String", "500 Kbps"},
-    {1, 0, "BitRate_Mode", "VBR"},
-    {1, 0, "AspectRatio", "1.333"},
-    {1, 0, "AspectRatio_String", "4:3"},
-    {1, 0, "FrameRate", "25.000"},
-    {2, 0, "Codec", "55"},
-    {2, 0, "Codec_String", "MP3"},
-    {2, 0, "Bitrate", "128 kbit/s"},
-    {2, 0, "BitRate_String", "128 Kbps"},
-    {2, 0, "SamplingRate_String", "44.1 kHz"},
-    {2, 0, "Channels", "2"},
-    {2, 0, "ChannelMode", "stereo"},
-};
+// The typical file is a RIFF file.
+const Antwort RiffFormat{0, 0, "Format", "RIFF"};
 
 // What the typical file composes to.
 Befund TypischerBefund() {
@@ -125,6 +94,7 @@ TEST_P(Felder, WerdenAusDenAntwortenZusammengesetzt) {
     const auto& [fall, generation] = GetParam();
     Tabellenquelle quelle;
     quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
     quelle.Antworte(fall.antworten);
     quelle.formtyp = fall.formtyp;
     Befund erwartet = TypischerBefund();
@@ -162,7 +132,7 @@ const Fall Faelle[] = {
      "AVI ",
      [](Befund& b) { b.EditV1 = "MPEG-4 part 2"; }},
     {"BitrateAusDemTextWennDieZahlFehlt",
-     {{1, 0, "Bitrate", ""}},
+     {{1, 0, "Bitrate", ""}, {1, 0, "BitRate_String", "500 Kbps"}},
      "AVI ",
      [](Befund& b) { b.EditV3 = "500 Kbps (VBR)"; }},
     {"BitrateOhneModus",
@@ -186,7 +156,7 @@ const Fall Faelle[] = {
      "AVI ",
      [](Befund& b) { b.ton[0].codec = "?: MP3"; }},
     {"TonBitrateAusDemText",
-     {{2, 0, "Bitrate", ""}},
+     {{2, 0, "Bitrate", ""}, {2, 0, "BitRate_String", "128 Kbps"}},
      "AVI ",
      [](Befund& b) { b.ton[0].bitrate = "128 Kbps"; }},
     {"OhneStroeme",
@@ -263,6 +233,7 @@ class Reihenfolge : public testing::TestWithParam<int> {};
 TEST_P(Reihenfolge, WieDieBibliothekGefragtWird) {
     Tabellenquelle quelle;
     quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
     Befund befund;
     ASSERT_TRUE(SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()), befund));
     EXPECT_EQ(quelle.aufrufe, Gespraech(GetParam()));
@@ -273,6 +244,7 @@ TEST_P(Reihenfolge, WieDieBibliothekGefragtWird) {
 TEST_P(Reihenfolge, MpegOhneSpieldauerFragtDasSkript) {
     Tabellenquelle quelle;
     quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
     quelle.Antworte({{0, 0, "Format", "MPEG-PS"}, {0, 0, "PlayTime_String1", ""}});
     Befund befund;
     ASSERT_TRUE(SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()), befund));
@@ -297,6 +269,7 @@ TEST(Skript, NurFuerMpegOhneSpieldauer) {
              {"MPG", ""}, {"MPEG-PS", "5 s"}, {"mpeg", ""}}) {
         Tabellenquelle quelle;
         quelle.Antworte(TypischeAntworten);
+        quelle.Antworte({RiffFormat});
         quelle.Antworte({{0, 0, "Format", format}, {0, 0, "PlayTime_String1", spieldauer}});
         Befund befund;
         SetzeBefundZusammen(quelle, 5, befund);
@@ -326,6 +299,7 @@ TEST_P(Abbrueche, ZeigenWasBisDahinZusammengesetztWar) {
     const auto& fall = GetParam();
     Tabellenquelle quelle;
     quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
     quelle.Antworte(fall.antworten);
     if (std::get<0>(fall.fehler) >= 0)
         quelle.fehler[fall.fehler] = true;
