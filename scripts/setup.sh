@@ -5,7 +5,7 @@ set -euo pipefail
 
 PAKETE=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg openssl xxd
   libgtest-dev libgmock-dev
   libsimpleini-dev

@@ -53,8 +53,10 @@ def main():
         if feld("Package") != "spurlupe":
             fehler.append("Paketname " + feld("Package"))
         abhaengig = [teil.split()[0] for teil in feld("Depends").split(",")]
-        # The libraries the two binaries link, found by dpkg-shlibdeps, and the plugin Qt loads.
-        for noetig in ("libavformat59", "libqt6widgets6", "libc6", "qt6-qpa-plugins"):
+        # The libraries the two binaries link, found by dpkg-shlibdeps, the plugin Qt loads and
+        # the German texts it loads.
+        for noetig in ("libavformat59", "libqt6widgets6", "libc6", "qt6-qpa-plugins",
+                       "qt6-translations-l10n"):
             if noetig not in abhaengig:
                 fehler.append(f"Depends ohne {noetig}: {feld('Depends')}")
     finally:
