@@ -45,6 +45,10 @@ const StreamFields* MediaReport::stream(StreamKind kind, int number) const {
     return &streams[number];
 }
 
+StreamFields& MediaReport::stream_fields(StreamKind kind, int number) {
+    return streams_of(kind).at(static_cast<std::size_t>(number));
+}
+
 int MediaReport::count(StreamKind kind) const {
     if (kind == StreamKind::General)
         return recognised_ ? 1 : 0;
@@ -65,6 +69,30 @@ std::vector<StreamFields>& MediaReport::streams_of(StreamKind kind) {
 
 const std::vector<StreamFields>& MediaReport::streams_of(StreamKind kind) const {
     return const_cast<MediaReport*>(this)->streams_of(kind);
+}
+
+namespace {
+
+void take(StreamFields& fields, const StreamFields* from, std::string_view name) {
+    fields.set(name, from ? from->get(name) : std::string());
+}
+
+} // namespace
+
+MediaReport cut_report(const MediaReport& headers, MediaReport probed) {
+    probed.mark_cut();
+    StreamFields& general = probed.general();
+    for (std::string_view name : {"PlayTime_String1", "OveralBitrate_String"})
+        take(general, &headers.general(), name);
+    for (StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
+        for (int number = 0; number < probed.count(kind); ++number) {
+            StreamFields& fields = probed.stream_fields(kind, number);
+            const StreamFields* from = headers.stream(kind, number);
+            for (std::string_view name : {"Bitrate", "BitRate_String"})
+                take(fields, from, name);
+        }
+    }
+    return probed;
 }
 
 } // namespace medialib

@@ -38,10 +38,17 @@ class MediaReport {
 
     // Null when the stream does not exist.
     const StreamFields* stream(StreamKind kind, int number) const;
+    // The stream, which must exist.
+    StreamFields& stream_fields(StreamKind kind, int number);
     int count(StreamKind kind) const;
 
     bool recognised() const { return recognised_; }
     void mark_recognised() { recognised_ = true; }
+
+    // True when the analysis ended before it had read what it meant to (its work bound, a
+    // limit, its process killed or dead, a stop); MediaInfo.h says what a cut report holds.
+    bool cut() const { return cut_; }
+    void mark_cut() { cut_ = true; }
 
   private:
     std::vector<StreamFields>& streams_of(StreamKind kind);
@@ -51,6 +58,12 @@ class MediaReport {
     std::vector<StreamFields> video_;
     std::vector<StreamFields> audio_;
     bool recognised_ = false;
+    bool cut_ = false;
 };
+
+// The answer of an analysis cut after its headers were read: what probing found (stream
+// values), but the play time and the rates derived from it as the headers gave them, since the
+// part read after the headers is no measure of the whole.
+MediaReport cut_report(const MediaReport& headers, MediaReport probed);
 
 } // namespace medialib

@@ -38,11 +38,22 @@ const std::string& decoder_list() {
     return text;
 }
 
+medialib::MediaReport analyse_open_file(medialib::RegularFile file, const std::string& name,
+                                        medialib::ScanControl* scan,
+                                        const medialib::HeaderAnswer& headers) {
+    return medialib::analyse_file(std::move(file), name, scan, headers);
+}
+
+std::optional<double> measure_open_file(medialib::RegularFile file, const std::string& name,
+                                        medialib::ScanControl& scan) {
+    return medialib::measure_play_time(std::move(file), name, scan);
+}
+
 constexpr medialib::EngineInterface engine_table{
     medialib::engine_interface_version,
     sizeof(medialib::EngineInterface),
-    medialib::analyse_file,
-    medialib::measure_play_time,
+    analyse_open_file,
+    measure_open_file,
     decoder_list,
 };
 

@@ -49,14 +49,11 @@ class TimeSpan {
     double latest_ = -INFINITY;
 };
 
-std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
+std::optional<double> scan_packets(RegularFile file, const std::string& path, ScanControl& scan) {
     if (scan.stop_requested)
         return std::nullopt;
-    std::optional<RegularFile> file = RegularFile::open(path);
-    if (!file)
-        return std::nullopt;
     std::unique_ptr<MediaInput> input =
-        MediaInput::open(std::move(*file), path, true, Reading::Scan, &scan);
+        MediaInput::open(std::move(file), path, true, Reading::Scan, &scan);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame durations from the parameters this finds.
@@ -82,7 +79,18 @@ std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
 } // namespace
 
 std::optional<double> measure_play_time(const std::string& path, ScanControl& scan) {
-    std::optional<double> seconds = scan_packets(path, scan);
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file) {
+        if (!scan.stop_requested)
+            scan.progress = ScanControl::finished;
+        return std::nullopt;
+    }
+    return measure_play_time(std::move(*file), path, scan);
+}
+
+std::optional<double> measure_play_time(RegularFile file, const std::string& path,
+                                        ScanControl& scan) {
+    std::optional<double> seconds = scan_packets(std::move(file), path, scan);
     if (!scan.stop_requested)
         scan.progress = ScanControl::finished;
     return scan.stop_requested ? std::nullopt : seconds;

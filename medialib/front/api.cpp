@@ -21,6 +21,9 @@ namespace medialib::api {
 
 namespace {
 
+// The extension parameter of the general stream that says whether the analysis was cut.
+constexpr std::string_view cut_parameter = "Cut";
+
 // The one piece of state the C API needs across calls: its handles, its settings, the running
 // play-time scans and the answers of the handle-less Option functions.
 struct LibraryState {
@@ -36,20 +39,20 @@ LibraryState& library_state() {
     return state;
 }
 
-std::optional<std::string> script_target(const std::string& path) {
-    std::optional<RegularFile> file = RegularFile::open(path);
-    if (!file)
-        return std::nullopt;
-    return play_time_script_target(*file, path);
-}
-
 MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target,
                                    ScanRegistry& scans) {
     // Listed from the start, so a stop asked for while the target's headers are read counts.
     ScanRegistry::Scan scan = scans.start();
+    std::optional<RegularFile> file = RegularFile::open(target);
+    std::optional<RegularFile> second = file ? file->duplicate() : std::nullopt;
+    if (!file || !second) {
+        scan.control().progress = ScanControl::finished;
+        return MediaReport();
+    }
     // The target is analysed directly, never as a script again, so scripts cannot loop.
-    MediaReport report = analysis.analyse_file(target, &scan.control());
-    std::optional<double> seconds = analysis.measure_play_time(target, scan.control());
+    MediaReport report = analysis.analyse_file(std::move(*file), target, &scan.control(), {});
+    std::optional<double> seconds =
+        analysis.measure_play_time(std::move(*second), target, scan.control());
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
     return report;
 }
@@ -57,10 +60,13 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
 // What Open answers for a path: the file itself, or, for a play-time script, the file it names
 // with its play time measured over every packet, a scan that scans lists while it runs.
 MediaReport describe_path(const std::string& path, ScanRegistry& scans) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
+        return MediaReport();
     const EngineInterface& analysis = engine();
-    if (std::optional<std::string> target = script_target(path))
+    if (std::optional<std::string> target = play_time_script_target(*file, path))
         return describe_script_target(analysis, *target, scans);
-    return analysis.analyse_file(path, nullptr);
+    return analysis.analyse_file(std::move(*file), path, nullptr, {});
 }
 
 HandleRegistry& handles() {
@@ -94,6 +100,10 @@ const char* get(void* handle, int stream_kind, int stream_number, const char* pa
     const StreamFields* fields = find_stream(handle, stream_kind, stream_number);
     if (!fields || !parameter)
         return "";
+    if (stream_kind == 0 && std::string_view(parameter) == cut_parameter) {
+        const MediaHandle* media = handles().find(handle);
+        return media && media->report().cut() ? "1" : "";
+    }
     return fields->get(parameter).c_str();
 }
 
