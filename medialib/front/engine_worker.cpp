@@ -8,6 +8,7 @@
 #include "worker_process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace medialib {
 
@@ -95,8 +97,12 @@ class WorkerHolder {
         }
         // Full paths: no other folder can offer a worker or an engine.
         const std::string engine_path = *folder + engine_file_name;
+        // A FIFO would block the load for good, a device worse.
         if (!RegularFile::open(engine_path)) {
-            report_failure(engine_path + ": not a regular file");
+            struct stat info {};
+            const bool exists = ::stat(engine_path.c_str(), &info) == 0;
+            report_failure(engine_path + ": " +
+                           (exists ? "not a regular file" : std::strerror(errno)));
             return nullptr;
         }
         std::string why;

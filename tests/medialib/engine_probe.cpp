@@ -1,18 +1,24 @@
 // A program of its own, linking no FFmpeg, that loads a MediaInfo.so as the program does and
-// prints what it answers and which of FFmpeg and the engine the process has mapped since, as
-// key=value lines. The tests run it in folders and environments of their choosing.
+// prints what it answers, whether it has mapped FFmpeg since, and which worker processes it has
+// started and which engine they have mapped, as key=value lines. The tests run it in folders and
+// environments of their choosing.
 //   engine_probe LIBRARY version
 //   engine_probe LIBRARY open FILE...       opens the files one after the other
+//   engine_probe LIBRARY open_ignoring_sigchld FILE...   the same with SIGCHLD ignored
 //   engine_probe LIBRARY threads N FILE     N threads open FILE at once
 //   engine_probe LIBRARY starve FILE        every allocation fails while the exports run
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,24 +68,64 @@ Library load(const char* path) {
     return library;
 }
 
-// What the process has mapped: FFmpeg at all, and every engine file by its path.
-void print_mappings() {
-    std::ifstream maps("/proc/self/maps");
+// The engine files a process has mapped, by their paths; whether it maps libavformat at all.
+struct Mappings {
     bool libavformat = false;
     std::set<std::string> engines;
+};
+
+Mappings mappings_of(const std::string& pid) {
+    Mappings found;
+    std::ifstream maps("/proc/" + pid + "/maps");
     for (std::string line; std::getline(maps, line);) {
-        libavformat = libavformat || line.find("/libavformat.so") != std::string::npos;
+        found.libavformat = found.libavformat || line.find("/libavformat.so") != std::string::npos;
         const std::size_t path = line.find('/');
         if (path != std::string::npos && line.ends_with("/spurlupe-engine.so"))
-            engines.insert(line.substr(path));
+            found.engines.insert(line.substr(path));
     }
-    std::printf("libavformat=%d\nengines=%zu\n", libavformat ? 1 : 0, engines.size());
+    return found;
+}
+
+// The worker processes this process has started: its children named spurlupe-worker.
+std::vector<std::string> workers() {
+    std::vector<std::string> found;
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat_file(entry.path() / "stat");
+        std::string stat;
+        std::getline(stat_file, stat);
+        // pid (comm) state ppid ...
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos || stat.find("(spurlupe-worker)") == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(name_end + 2));
+        std::string state, parent;
+        rest >> state >> parent;
+        if (parent == self && state != "Z")
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// What this process and its workers have mapped: FFmpeg here, and every engine file there.
+void print_mappings() {
+    std::printf("libavformat=%d\n", mappings_of("self").libavformat ? 1 : 0);
+    const std::vector<std::string> started = workers();
+    std::set<std::string> engines;
+    for (const std::string& pid : started) {
+        std::printf("worker_pid=%s\n", pid.c_str());
+        engines.merge(mappings_of(pid).engines);
+    }
+    std::printf("workers=%zu\nengines=%zu\n", started.size(), engines.size());
     for (const std::string& engine : engines)
         std::printf("engine=%s\n", engine.c_str());
 }
 
 void print_answers(const Library& library, void* handle) {
-    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount"})
+    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount", "Cut"})
         std::printf("%s=%s\n", name, library.get(handle, 0, 0, name, 1, 0));
 }
 
@@ -175,6 +221,10 @@ int main(int argc, char** argv) {
         return version(library);
     if (task == "open")
         return open_files(library, argc - 3, argv + 3);
+    if (task == "open_ignoring_sigchld") {
+        std::signal(SIGCHLD, SIG_IGN);
+        return open_files(library, argc - 3, argv + 3);
+    }
     if (task == "threads" && argc == 5)
         return open_at_once(library, std::atoi(argv[3]), argv[4]);
     if (task == "starve" && argc == 4)
