@@ -6,11 +6,14 @@
 //   engine_probe LIBRARY open FILE...       opens the files one after the other
 //   engine_probe LIBRARY open_ignoring_sigchld FILE...   the same with SIGCHLD ignored
 //   engine_probe LIBRARY threads N FILE     N threads open FILE at once
+//   engine_probe LIBRARY stopping N FILE SCRIPT   the same, 5 times each, while SCRIPT is
+//                                           scanned and scans are stopped without pause
 //   engine_probe LIBRARY starve FILE        every allocation fails while the exports run
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +128,8 @@ void print_mappings() {
 }
 
 void print_answers(const Library& library, void* handle) {
-    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount", "Cut"})
+    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount",
+                             "PlayTime_String1", "OveralBitrate_String", "Cut"})
         std::printf("%s=%s\n", name, library.get(handle, 0, 0, name, 1, 0));
 }
 
@@ -167,6 +171,47 @@ int open_at_once(const Library& library, int threads, const char* file) {
     for (const std::string& format : formats)
         std::printf("Format=%s\n", format.c_str());
     print_mappings();
+    return 0;
+}
+
+// N threads open FILE again and again while one more opens SCRIPT (a play-time scan) and
+// another stops every scan as fast as it can: each thread's answers must stay its own.
+int open_while_stopping(const Library& library, int threads, const char* file, const char* script) {
+    constexpr int rounds = 5;
+    using Option = const char*(void*, const char*, const char*);
+    auto* option = library.find<Option>("MediaInfoA_Option");
+    std::atomic<bool> done = false;
+    std::thread stopper([&] {
+        while (!done) {
+            option(nullptr, "Scan_Stop", "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::string scanned_play_time = "unset";
+    std::thread scanner([&] {
+        void* handle = library.open(script);
+        scanned_play_time = library.get(handle, 0, 0, "PlayTime_String1", 1, 0);
+        library.close(handle);
+    });
+    std::vector<std::string> formats(static_cast<std::size_t>(threads * rounds));
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&, i] {
+            for (int round = 0; round < rounds; ++round) {
+                void* handle = library.open(file);
+                formats[static_cast<std::size_t>(i * rounds + round)] =
+                    library.get(handle, 0, 0, "Format", 1, 0);
+                library.close(handle);
+            }
+        });
+    for (std::thread& thread : running)
+        thread.join();
+    scanner.join();
+    done = true;
+    stopper.join();
+    for (const std::string& format : formats)
+        std::printf("Format=%s\n", format.c_str());
+    std::printf("scanned_play_time=%s\n", scanned_play_time.c_str());
     return 0;
 }
 
@@ -227,6 +272,8 @@ int main(int argc, char** argv) {
     }
     if (task == "threads" && argc == 5)
         return open_at_once(library, std::atoi(argv[3]), argv[4]);
+    if (task == "stopping" && argc == 6 && library.full)
+        return open_while_stopping(library, std::atoi(argv[3]), argv[4], argv[5]);
     if (task == "starve" && argc == 4)
         return starve(library, argv[3]);
     return 2;
