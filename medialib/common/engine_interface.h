@@ -16,7 +16,7 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 3;
+inline constexpr int engine_interface_version = 4;
 
 // Called once with what the headers gave, before the analysis reads on.
 using HeaderAnswer = std::function<void(const MediaReport&)>;
@@ -37,6 +37,9 @@ struct EngineInterface {
                                                ScanControl& scan);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
+    // Sets up once what every analysis would set up alike (the decoders' static tables), so
+    // that processes forked afterwards start with it done. Reads no file.
+    void (*prepare)();
 };
 
 // The one symbol the engine exports, looked up by this name.

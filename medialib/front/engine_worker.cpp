@@ -220,7 +220,8 @@ const std::string& decoders_in_worker() {
 }
 
 constexpr EngineInterface in_worker{engine_interface_version, sizeof(EngineInterface),
-                                    analyse_in_worker, measure_in_worker, decoders_in_worker};
+                                    analyse_in_worker,        measure_in_worker,
+                                    decoders_in_worker,       nullptr};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "analysis_child.h"
 
 #include "child_limits.h"
-#include "syscall_filter.h"
 
 #include <atomic>
 #include <cstring>
@@ -86,8 +85,8 @@ void watch(ScanControl& control, AnswerChannel& answers, bool report_progress) {
 
 } // namespace
 
-void run_child(const EngineInterface& engine, Request kind, const std::string& name, UniqueFd file,
-               UniqueFd socket) {
+void run_child(const EngineInterface& engine, const SyscallFilter& filter, Request kind,
+               const std::string& name, UniqueFd file, UniqueFd socket) {
     const ChildLimits limits{kind == Request::PlayTime ? 0 : analysis_seconds};
     if (!confine_child(file.get(), socket.get(), limits))
         _exit(1);
@@ -109,7 +108,7 @@ void run_child(const EngineInterface& engine, Request kind, const std::string& n
     static AnswerChannel answers;
     static ScanControl control;
     std::thread(watch, std::ref(control), std::ref(answers), kind == Request::PlayTime).detach();
-    if (!SyscallFilter(child_socket_fd).apply())
+    if (!filter.apply())
         _exit(1);
     answer(engine, kind, name, std::move(input), answers, control);
 }

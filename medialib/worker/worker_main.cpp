@@ -1,8 +1,11 @@
 // spurlupe-worker: started by MediaInfo.so at its first Open with its socket on descriptor 3 and
 // the engine's path as its argument. Loads the engine (and with it FFmpeg) once, then forks one
-// child per request (analysis_child.h), parsing nothing itself. Ends when MediaInfo.so's end of
-// the socket closes, which the kernel does also when that process ends in any way.
+// child per request (analysis_child.h), parsing nothing itself. After the first child it opens
+// each of FFmpeg's decoders once without input, so later children find their tables set up. Ends
+// when MediaInfo.so's end of the socket closes, which the kernel does also when that process ends
+// in any way.
 #include "analysis_child.h"
+#include "child_limits.h"
 #include "engine_interface.h"
 #include "regular_file.h"
 #include "worker_protocol.h"
@@ -59,7 +62,8 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
     return table;
 }
 
-void serve(const EngineInterface& engine) {
+void serve(const EngineInterface& engine, const SyscallFilter& filter) {
+    bool prepared = false;
     for (;;) {
         std::optional<Received> request = receive(library_socket, largest_request);
         if (!request || request->bytes.empty())
@@ -73,10 +77,15 @@ void serve(const EngineInterface& engine) {
         const pid_t child = fork();
         if (child == 0) {
             UniqueFd file = request->fds.size() == 2 ? std::move(request->fds[1]) : UniqueFd();
-            run_child(engine, kind, request->bytes.substr(1), std::move(file),
+            run_child(engine, filter, kind, request->bytes.substr(1), std::move(file),
                       std::move(request->fds[0]));
         }
-        // The child has its own copies; closing ours lets MediaInfo.so see the child's end.
+        request.reset(); // the child has its own copies; MediaInfo.so sees the child's end
+        // After the first child is on its way, so the first analysis does not wait for it.
+        if (!prepared) {
+            engine.prepare();
+            prepared = true;
+        }
     }
 }
 
@@ -96,8 +105,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     load_character_sets();
+    const SyscallFilter filter(child_socket_fd);
+    if (!filter.valid()) {
+        send_all(library_socket, "the system-call filter cannot be built");
+        return 1;
+    }
     if (!send_all(library_socket, engine_ready))
         return 1;
-    serve(*engine);
+    serve(*engine, filter);
     return 0;
 }
