@@ -9,10 +9,10 @@ Usage: scripts/make-hostile-fixtures.py OUTDIR
   rtp.sdp, rtp_sdp.mp4     an SDP text that would bind UDP ports 5004 and 5005
   reversed_cues.mkv        a Matroska file whose 150 000 CuePoints run backwards in time
   reversed_keyframes.flv   an FLV file whose onMetaData keyframe times run backwards
-  empty_samples.mp4        an MP4 track of 1.2 M samples of 0 bytes and 0 duration
+  empty_samples.mp4        an MP4 video track of 1.2 M samples of 0 bytes and 0 duration
   tiny_blocks.mkv          a Matroska cluster of 700 000 one-byte blocks of an unknown codec
   tiny_chunks.avi          an AVI of 500 000 one-byte video chunks at 2 000 000 000 fps
-  sixteen_tracks.mp4       an MP4 of 16 tracks with 10 M constant-size samples each
+  sixteen_tracks.mp4       an MP4 of 16 video tracks with 10 M constant-size samples each
 """
 import os
 import struct
@@ -114,7 +114,7 @@ def flv_tag(kind, payload, timestamp=0):
 def reversed_keyframes():
     count = 150000
     keyframes = b"\x03" + amf_string("times") + amf_numbers([float(count - i) for i in range(count)]) + \
-        amf_string("filepositions") + amf_numbers([float(13 + i) for i in range(count)]) + \
+        amf_string("filepositions") + amf_numbers([float(10000000 + i) for i in range(count)]) + \
         b"\x00\x00\x09"
     meta = b"\x02" + amf_string("onMetaData") + b"\x08" + struct.pack(">I", 1) + \
         amf_string("keyframes") + keyframes + b"\x00\x00\x09"
@@ -137,14 +137,16 @@ def matrix():
 
 
 def mp4_track(number, samples, sample_size, sizes=None, delta=0):
+    """A video track: its index gets an entry per sample (an audio track's, one per chunk)."""
     tkhd = full_box(b"tkhd", struct.pack(">IIIII", 0, 0, number, 0, 0) + bytes(8) +
                     struct.pack(">hhhh", 0, 0, 0x100, 0) + matrix() + struct.pack(">II", 0, 0),
                     flags=3)
     mdhd = full_box(b"mdhd", struct.pack(">IIIIHH", 0, 0, 48000, 0, 0x55c4, 0))
-    hdlr = full_box(b"hdlr", struct.pack(">I", 0) + b"soun" + bytes(12) + b"\x00")
-    entry = bytes(6) + struct.pack(">H", 1) + bytes(8) + struct.pack(">HHHHI", 2, 16, 0, 0,
-                                                                      48000 << 16)
-    stsd = full_box(b"stsd", struct.pack(">I", 1) + box(b"sowt", entry))
+    hdlr = full_box(b"hdlr", struct.pack(">I", 0) + b"vide" + bytes(12) + b"\x00")
+    entry = bytes(6) + struct.pack(">H", 1) + bytes(16) + struct.pack(">HHIIIH", 16, 16, 0x480000,
+                                                                      0x480000, 0, 1) + \
+        bytes(32) + struct.pack(">Hh", 24, -1)
+    stsd = full_box(b"stsd", struct.pack(">I", 1) + box(b"mp4v", entry))
     stts = full_box(b"stts", struct.pack(">III", 1, samples, delta))
     stsc = full_box(b"stsc", struct.pack(">IIII", 1, 1, samples, 1))
     if sizes is None:
@@ -153,7 +155,7 @@ def mp4_track(number, samples, sample_size, sizes=None, delta=0):
         stsz = full_box(b"stsz", struct.pack(">II", 0, samples) + sizes)
     stco = full_box(b"stco", struct.pack(">II", 1, 0))
     dinf = box(b"dinf", full_box(b"dref", struct.pack(">I", 1) + full_box(b"url ", b"", flags=1)))
-    minf = box(b"minf", full_box(b"smhd", bytes(4)) + dinf +
+    minf = box(b"minf", full_box(b"vmhd", bytes(8), flags=1) + dinf +
                box(b"stbl", stsd + stts + stsc + stsz + stco))
     return box(b"trak", tkhd + box(b"mdia", mdhd + hdlr + minf))
 

@@ -51,7 +51,7 @@
  * next Open.
  *
  * Each child runs under limits the kernel enforces: 3 s of processor time and of wall time for a
- * direct open (the library ends it after 2.5 s, so every direct Open returns within 3 s whatever
+ * direct open (the library ends it after 2 s, so every direct Open returns within 3 s whatever
  * the file), 512 MiB of data (RLIMIT_DATA; not in sanitizer builds, whose shadow memory needs
  * more), no core dump, no descriptor but its file and its socket, and, once everything it needs
  * is loaded, a system-call filter under which opening files, making sockets and starting

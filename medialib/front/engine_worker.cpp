@@ -31,9 +31,10 @@ using Clock = ChildConnection::Clock;
 using worker::Answer;
 using worker::Request;
 
-// A direct open ends within 3 s whatever the file; the child's own limit is 3 s of processor
-// and wall time, this the library's, which also covers a child that hangs in the kernel.
-constexpr auto analysis_time = std::chrono::milliseconds(2500);
+// A direct open ends within 3 s whatever the file, the worker's start included; the child's
+// own limit is 3 s of processor and wall time, this the library's, which also covers a child
+// that hangs in the kernel. Real headers take under 1 s.
+constexpr auto analysis_time = std::chrono::milliseconds(2000);
 // A whole-file read has no time limit, but one that reads nothing for this long is stuck.
 constexpr auto stalled_time = std::chrono::seconds(10);
 // Waits longer than anything but a stalled or hung child takes, for the handle-less answers.

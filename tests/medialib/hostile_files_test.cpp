@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"concat_fifo.ffconcat", ""}, HostileFile{"concat_self.ffconcat", ""},
         HostileFile{"rtp.sdp", ""}, HostileFile{"rtp_sdp.mp4", ""},
         // Each index entry inserted before all others: the child is ended before the headers.
-        HostileFile{"reversed_cues.mkv", ""}, HostileFile{"reversed_keyframes.flv", "FLV"},
+        HostileFile{"reversed_cues.mkv", ""}, HostileFile{"reversed_keyframes.flv", ""},
         HostileFile{"empty_samples.mp4", "MPEG-4"}, HostileFile{"tiny_blocks.mkv", "Matroska"},
         HostileFile{"tiny_chunks.avi", "RIFF"}, HostileFile{"sixteen_tracks.mp4", "MPEG-4"}),
     [](const auto& info) {
