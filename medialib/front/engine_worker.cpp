@@ -47,9 +47,13 @@ MediaReport size_only(std::int64_t size) {
 }
 
 // The library prints nothing unless the user asks why the engine is missing.
-void report_failure(const std::string& why) {
+bool reports_wanted() {
     const char* wanted = std::getenv(report_variable);
-    if (wanted && *wanted && std::strcmp(wanted, "0") != 0)
+    return wanted && *wanted && std::strcmp(wanted, "0") != 0;
+}
+
+void report_failure(const std::string& why) {
+    if (reports_wanted())
         std::fprintf(stderr, "MediaInfo.so: %s\n", why.c_str());
 }
 
@@ -108,7 +112,7 @@ class WorkerHolder {
         }
         std::string why;
         std::shared_ptr<WorkerProcess> process =
-            WorkerProcess::start(*folder + worker_file_name, engine_path, why);
+            WorkerProcess::start(*folder + worker_file_name, engine_path, reports_wanted(), why);
         if (!process)
             report_failure(why);
         return process;
@@ -120,9 +124,10 @@ class WorkerHolder {
 };
 
 WorkerHolder& worker_holder() {
-    // Never destroyed: the worker ends when the process does, through its socket.
-    static auto* holder = new WorkerHolder;
-    return *holder;
+    // Destroyed when the library is unloaded, which ends the worker; a process that ends
+    // without that ends it too, through its socket.
+    static WorkerHolder holder;
+    return holder;
 }
 
 // A child for the request, connected; nullopt when there is no engine or no child came.

@@ -53,6 +53,7 @@ void reap(pid_t pid) {
 
 std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& worker_path,
                                                     const std::string& engine_path,
+                                                    bool report_to_standard_error,
                                                     std::string& why) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -67,6 +68,10 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& worker_pa
     SpawnActions actions;
     posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0);
+    // The library prints nothing, its worker neither (a sanitizer's report in a test build
+    // included), unless the user asks why the engine fails.
+    if (!report_to_standard_error)
+        posix_spawn_file_actions_addopen(actions.get(), 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(actions.get(), theirs.get(), worker_socket_fd);
     // No descriptor of the program (its X connection, its files) reaches the worker.
     posix_spawn_file_actions_addclosefrom_np(actions.get(), worker_socket_fd + 1);

@@ -12,13 +12,15 @@ namespace medialib {
 
 // The worker process (spurlupe-worker beside this library), which loads the engine once and
 // forks one child per request. Started with posix_spawn, safe in a process with threads; its
-// descriptors are its socket and /dev/null but for standard error. It ends when this object's
-// socket closes (at destruction, or when this process ends in any way).
+// descriptors are its socket and /dev/null, but for standard error when reports are asked for.
+// It ends when this object's socket closes (at destruction, or when this process ends in any
+// way).
 class WorkerProcess {
   public:
     // Null when it cannot be started or cannot load the engine; why says which.
     static std::unique_ptr<WorkerProcess> start(const std::string& worker_path,
-                                                const std::string& engine_path, std::string& why);
+                                                const std::string& engine_path,
+                                                bool report_to_standard_error, std::string& why);
     ~WorkerProcess();
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;

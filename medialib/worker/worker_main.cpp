@@ -16,6 +16,7 @@
 #include <linux/close_range.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,10 +34,25 @@ constexpr const char* service_name_charsets[] = {
     "KSC_5601",    "GB2312",      "UTF-16BE",    "ISO-8859-1",
 };
 
-void load_character_sets() {
-    for (const char* charset : service_name_charsets)
-        iconv_open("UTF-8", charset); // kept open for the worker's life
-}
+class CharacterSets {
+  public:
+    CharacterSets() {
+        for (const char* charset : service_name_charsets) {
+            const iconv_t converter = iconv_open("UTF-8", charset);
+            if (converter != reinterpret_cast<iconv_t>(-1))
+                open_.push_back(converter);
+        }
+    }
+    ~CharacterSets() {
+        for (iconv_t converter : open_)
+            iconv_close(converter);
+    }
+    CharacterSets(const CharacterSets&) = delete;
+    CharacterSets& operator=(const CharacterSets&) = delete;
+
+  private:
+    std::vector<iconv_t> open_;
+};
 
 // The engine at path, checked to be a regular file first: a FIFO would block the load for
 // good. A file that faults while loading ends this process, which MediaInfo.so sees.
@@ -104,7 +120,7 @@ int main(int argc, char** argv) {
         send_all(library_socket, why);
         return 1;
     }
-    load_character_sets();
+    const CharacterSets character_sets; // loaded for the worker's life
     const SyscallFilter filter(child_socket_fd);
     if (!filter.valid()) {
         send_all(library_socket, "the system-call filter cannot be built");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -120,14 +121,18 @@ TEST_P(EngineLoading, TheWorkerEndsWithTheProgram) {
     ASSERT_EQ(run.status, 0) << run.fehler;
     const std::string pid = Wert(run.ausgabe, "worker_pid");
     ASSERT_FALSE(pid.empty());
+    // Gone, or ended and left to a parent that does not reap (a container's first process).
+    const auto running = [&pid] {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        return line.find("(spurlupe-worker) Z") == std::string::npos &&
+               line.find("(spurlupe-worker)") != std::string::npos;
+    };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (fs::exists("/proc/" + pid + "/stat") && std::chrono::steady_clock::now() < until)
+    while (running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // Reaped by init; a reused number would not be a spurlupe-worker.
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    EXPECT_EQ(line.find("(spurlupe-worker)"), std::string::npos) << line;
+    EXPECT_FALSE(running());
 }
 
 // A library copied without its engine, with one cut short (the loader faults on it), and with a
@@ -152,9 +157,16 @@ class BrokenEngine : public EngineLoading {
 
         const Prozessergebnis told = probe(open, {"", {{"SPURLUPE_ENGINE_ERRORS", "1"}}});
         ASSERT_EQ(told.status, 0) << told.fehler;
-        EXPECT_EQ(told.ausgabe, quiet.ausgabe);
+        for (const char* key : {"FileSize_String4", "Format", "workers"})
+            EXPECT_EQ(Werte(told.ausgabe, key), Werte(quiet.ausgabe, key)) << key;
         // Once: the engine is looked for only at the first Open, and not again after failing.
-        EXPECT_EQ(told.fehler, "MediaInfo.so: " + expected_reason + "\n");
+        // A sanitizer build's worker reports its fault before.
+        EXPECT_TRUE(told.fehler.ends_with("MediaInfo.so: " + expected_reason + "\n"))
+            << told.fehler;
+        EXPECT_EQ(std::count(told.fehler.begin(), told.fehler.end(), '\n') == 1 ||
+                      told.fehler.find("Sanitizer") != std::string::npos,
+                  true)
+            << told.fehler;
     }
 };
 

@@ -144,7 +144,10 @@ int version(const Library& library) {
 
 int open_files(const Library& library, int count, char** files) {
     for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         void* handle = library.open(files[i]);
+        const std::chrono::duration<double> open_time = std::chrono::steady_clock::now() - start;
+        std::printf("open_seconds=%.3f\n", open_time.count());
         print_answers(library, handle);
         library.close(handle);
         print_mappings();
