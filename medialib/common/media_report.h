@@ -61,9 +61,9 @@ class MediaReport {
     bool cut_ = false;
 };
 
-// The answer of an analysis cut after its headers were read: what probing found (stream
-// values), but the play time and the rates derived from it as the headers gave them, since the
-// part read after the headers is no measure of the whole.
+// The answer of an analysis cut after its headers were read whose play time came from the
+// packets it read: what probing found (stream values), but the play time and the rates as the
+// headers gave them, since the part read is no measure of the whole.
 MediaReport cut_report(const MediaReport& headers, MediaReport probed);
 
 } // namespace medialib

@@ -218,7 +218,14 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
         headers(from_headers);
     input->find_stream_info();
     describe_file(*input, start, report);
-    return input->cut_short() ? cut_report(from_headers, std::move(report)) : report;
+    if (!input->cut_short())
+        return report;
+    // Durations the headers state (or exact rates give) hold for the whole file; a span of the
+    // packets read before the cut does not.
+    if (input->context().duration_estimation_method == AVFMT_DURATION_FROM_PTS)
+        return cut_report(from_headers, std::move(report));
+    report.mark_cut();
+    return report;
 }
 
 } // namespace medialib

@@ -16,7 +16,8 @@ MediaReport analyse_file(const std::string& path, ScanControl* scan = nullptr);
 
 // The same for a file already open; name serves for its extension only. headers, when given,
 // is called with what the headers alone gave before anything else is read. An analysis cut
-// short (its work bound spent, or stopped) answers as cut_report() describes.
+// short (its work bound spent, or stopped) is marked cut, and answers as cut_report()
+// describes when its play time came from the packets read.
 MediaReport analyse_file(RegularFile file, const std::string& name, ScanControl* scan,
                          const HeaderAnswer& headers);
 

@@ -255,7 +255,7 @@ TEST_P(HostileFiles, EndInTimeWithinMemoryReachingNothingElse) {
     EXPECT_TRUE(format == file.format || (format.empty() && value(run.output, "Cut") == "1"))
         << format;
     EXPECT_FALSE(value(run.output, "FileSize_String4").empty());
-    // A cut analysis claims nothing about the part it did not read.
+    // None of these states a play time in its headers: cut, it claims none from what it read.
     if (value(run.output, "Cut") == "1") {
         EXPECT_EQ(value(run.output, "PlayTime_String1"), "");
         EXPECT_EQ(value(run.output, "OveralBitrate_String"), "");
