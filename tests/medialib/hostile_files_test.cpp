@@ -7,6 +7,7 @@
 #include "Prozess.h"
 #include "Testordner.h"
 #include "fixture_facts.h"
+#include "process_tree.h"
 #include "shared_library.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <spawn.h>
 #include <sstream>
@@ -38,40 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 std::string hostile(const std::string& name) {
     return std::string(HOSTILE_DIR) + "/" + name;
-}
-
-// The processes below root (not root itself), by their parents in /proc, with their depth
-// (1 for root's children).
-std::vector<std::pair<pid_t, int>> descendants(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t name_end = line.rfind(')');
-        if (name_end == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(name_end + 2));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        children.emplace(parent, std::stoi(name));
-    }
-    std::vector<std::pair<pid_t, int>> found;
-    std::vector<std::pair<pid_t, int>> open = {{root, 0}};
-    while (!open.empty()) {
-        const auto [next, depth] = open.back();
-        open.pop_back();
-        auto [first, last] = children.equal_range(next);
-        for (auto child = first; child != last; ++child) {
-            found.emplace_back(child->second, depth + 1);
-            open.emplace_back(child->second, depth + 1);
-        }
-    }
-    return found;
 }
 
 long resident_kib(pid_t pid) {
