@@ -25,8 +25,12 @@ read -r -a ffmpeg_libs <<<"$(pkg-config --libs libavformat libavcodec libavutil)
 
 # The engine's code is linked in (engine_in_process.cpp), not loaded as MediaInfo.so loads it.
 sources=("$root/tests/medialib/fuzz/media_file_fuzzer.cpp")
-for source in "$root"/medialib/*/*.cpp; do
-    [ "$(basename "$source")" = engine_loader.cpp ] || sources+=("$source")
+# As medialib_core: not the worker (worker/) nor the library's side of it.
+for source in "$root"/medialib/{common,front,engine}/*.cpp; do
+    case $(basename "$source") in
+    engine_worker.cpp | worker_process.cpp | child_connection.cpp) ;;
+    *) sources+=("$source") ;;
+    esac
 done
 export build
 printf '%s\n' "${sources[@]}" | xargs -P 2 -I{} sh -c \

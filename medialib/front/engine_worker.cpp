@@ -210,8 +210,8 @@ std::optional<std::string> read_whole_file(Request kind, Answer result, RegularF
     return payload;
 }
 
-std::optional<double> measure_in_worker(RegularFile file, const std::string& name,
-                                        ScanControl& scan) {
+std::optional<double> play_time_in_worker(RegularFile file, const std::string& name,
+                                          ScanControl& scan) {
     std::optional<std::string> payload =
         read_whole_file(Request::PlayTime, Answer::PlayTime, std::move(file), name, scan);
     double seconds = 0;
@@ -245,7 +245,7 @@ const std::string& decoders_in_worker() {
 }
 
 constexpr EngineInterface in_worker{engine_interface_version, sizeof(EngineInterface),
-                                    analyse_in_worker,        measure_in_worker,
+                                    analyse_in_worker,        play_time_in_worker,
                                     decoders_in_worker,       nullptr,
                                     measure_rates_in_worker};
 
