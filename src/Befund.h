@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,3 +47,12 @@ class Befundquelle {
 // fault of a query, a count that is no decimal integer, a form type cut short) is thrown, and
 // `befund` holds what was composed up to it.
 bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& befund);
+
+// One get of an open analysis: Q(art, nummer, parameter).
+using Abfrage = std::function<std::string(int art, int nummer, const char* parameter)>;
+
+// The rate fields of the stream pages as the analysis composes them, asking in its order: the
+// video page's (EditV3) and audio track n's (EditA12, EditA22, ...). The general page's rate is
+// the one answer "OveralBitrate_String".
+std::string SetzeVideobitrateZusammen(const Abfrage& q);
+std::string SetzeTonbitrateZusammen(const Abfrage& q, int n);

@@ -5,6 +5,7 @@
 
 #include "Befund.h"
 #include "Medienbibliothek.h"
+#include "Ratenmessung.h"
 #include "Zeigerform.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
@@ -120,6 +121,8 @@ void TForm1::Uebernimm(const std::string& pfad) {
 }
 
 void TForm1::AnalysiereDateiName() {
+    // Whatever comes of this choice, the last file's measurement ends here.
+    BeendeRatenmessung();
     // Only a regular file: reading a FIFO or a device could block the window for good.
     if (!Plattform::IstDatei(DateiName))
         return;
@@ -151,8 +154,10 @@ void TForm1::Analysiere() {
         Zeige(bisher);
         return SpieldauerAusSkript();
     });
+    bool ganz = false;
     try {
-        if (SetzeBefundZusammen(quelle, analyse.Generation(), befund))
+        ganz = SetzeBefundZusammen(quelle, analyse.Generation(), befund);
+        if (ganz)
             analyse.Close();
     } catch (...) {
         // What was found up to the failure is shown as far as it got.
@@ -160,6 +165,15 @@ void TForm1::Analysiere() {
         throw;
     }
     Zeige(befund);
+    if (ganz && !geschlossen_)
+        messung_ = Ratenmessung::Starte(DateiName, befund,
+                                        [this](const Befund& gemessen) { Zeige(gemessen); });
+}
+
+void TForm1::BeendeRatenmessung() {
+    if (messung_)
+        messung_->Anhalten();
+    messung_.reset();
 }
 
 void TForm1::Zeige(const Befund& befund) {

@@ -2,6 +2,7 @@
 
 #include "FesteTabbreite.h"
 #include "Hintergrundarbeit.h"
+#include "Ratenmessung.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
 
