@@ -35,7 +35,7 @@ void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Be
     const std::string breite = quelle.Q(1, 0, "Width");
     befund.EditV2 = breite + " x " + quelle.Q(1, 0, "Height");
 
-    befund.EditV3 = SetzeVideobitrateZusammen(FrageAn(quelle));
+    SetzeVideobitrateZusammen(FrageAn(quelle), befund.EditV3);
 
     befund.EditV4 = quelle.Q(1, 0, "AspectRatio");
     const std::string verhaeltnis = quelle.Q(1, 0, "AspectRatio_String");
@@ -49,7 +49,7 @@ void SetzeTonseiteZusammen(Befundquelle& quelle, int n, Befund::Tonseite& seite)
     const std::string codec = quelle.Q(2, n, "Codec");
     seite.codec = codec.empty() ? "?" : codec;
     *seite.codec += ": " + quelle.Q(2, n, "Codec_String");
-    seite.bitrate = SetzeTonbitrateZusammen(FrageAn(quelle), n);
+    SetzeTonbitrateZusammen(FrageAn(quelle), n, seite.bitrate);
     const std::string abtastrate = quelle.Q(2, n, "SamplingRate_String");
     const std::string kanaele = quelle.Q(2, n, "Channels");
     seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + quelle.Q(2, n, "ChannelMode");
@@ -57,21 +57,21 @@ void SetzeTonseiteZusammen(Befundquelle& quelle, int n, Befund::Tonseite& seite)
 
 } // namespace
 
-std::string SetzeVideobitrateZusammen(const Abfrage& q) {
-    std::string bitrate = q(1, 0, "Bitrate");
-    if (bitrate.empty())
+void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate) {
+    bitrate = q(1, 0, "Bitrate");
+    if (bitrate->empty())
         bitrate = q(1, 0, "BitRate_String");
     const std::string modus = q(1, 0, "BitRate_Mode");
     if (!modus.empty())
-        bitrate += " (" + modus + ")";
-    if (bitrate.find('-') != std::string::npos)
-        bitrate.clear();
-    return bitrate;
+        *bitrate += " (" + modus + ")";
+    if (bitrate->find('-') != std::string::npos)
+        bitrate->clear();
 }
 
-std::string SetzeTonbitrateZusammen(const Abfrage& q, int n) {
-    const std::string bitrate = q(2, n, "Bitrate");
-    return bitrate.empty() ? q(2, n, "BitRate_String") : bitrate;
+void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate) {
+    bitrate = q(2, n, "Bitrate");
+    if (bitrate->empty())
+        bitrate = q(2, n, "BitRate_String");
 }
 
 bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& befund) {

@@ -52,7 +52,8 @@ bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& 
 using Abfrage = std::function<std::string(int art, int nummer, const char* parameter)>;
 
 // The rate fields of the stream pages as the analysis composes them, asking in its order: the
-// video page's (EditV3) and audio track n's (EditA12, EditA22, ...). The general page's rate is
-// the one answer "OveralBitrate_String".
-std::string SetzeVideobitrateZusammen(const Abfrage& q);
-std::string SetzeTonbitrateZusammen(const Abfrage& q, int n);
+// video page's (EditV3) and audio track n's (EditA12, EditA22, ...). Each step lands in the field
+// as it is taken, so a failure leaves what was composed before it. The general page's rate is the
+// one answer "OveralBitrate_String".
+void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate);
+void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate);

@@ -55,10 +55,10 @@ Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& felder) 
     if (felder.EditG2)
         gemessen.EditG2 = q(0, 0, "OveralBitrate_String");
     if (felder.EditV3)
-        gemessen.EditV3 = SetzeVideobitrateZusammen(q);
+        SetzeVideobitrateZusammen(q, gemessen.EditV3);
     for (std::size_t n = 0; n < felder.ton.size(); ++n)
         if (felder.ton[n].bitrate)
-            gemessen.ton[n].bitrate = SetzeTonbitrateZusammen(q, static_cast<int>(n));
+            SetzeTonbitrateZusammen(q, static_cast<int>(n), gemessen.ton[n].bitrate);
     return gemessen;
 }
 

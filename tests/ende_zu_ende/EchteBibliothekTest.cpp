@@ -125,6 +125,10 @@ struct Messwerte {
     const char* ton1;
 };
 
+void PrintTo(const Messwerte& werte, std::ostream* aus) {
+    *aus << werte.datei;
+}
+
 class GemesseneRaten : public testing::TestWithParam<Messwerte> {};
 
 TEST_P(GemesseneRaten, FuellenDieLeerenFelder) {
