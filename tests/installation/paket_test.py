@@ -75,11 +75,11 @@ def main():
         if skripte:
             fehler.append(f"Betreuerskripte im Paket: {skripte}")
 
-        # Errors and warnings fail; informational tags are shown, as their reasons are known:
-        # CPack strips without dropping the compiler's .comment section, and the hardening
-        # flags are the build's, not the package's, business.
+        # Errors and warnings fail. Informational tags are shown and may stay: CPack's strip
+        # keeps the compiler's version note (.comment), and the build takes no hardening
+        # flags (_FORTIFY_SOURCE, -z now) that Debian's own package builds would add.
         pruefung = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info",
-                                   "--no-tag-display-limit", paket],
+                                   "--tag-display-limit", "0", paket],
                                   capture_output=True, text=True)
         print(pruefung.stdout, end="")
         if pruefung.returncode != 0:
