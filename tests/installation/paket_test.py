@@ -76,8 +76,9 @@ def main():
             fehler.append(f"Betreuerskripte im Paket: {skripte}")
 
         # Errors and warnings fail. Informational tags are shown and may stay: CPack's strip
-        # keeps the compiler's version note (.comment), and the build takes no hardening
-        # flags (_FORTIFY_SOURCE, -z now) that Debian's own package builds would add.
+        # keeps the compiler's version note (.comment), the build takes none of the hardening
+        # flags (_FORTIFY_SOURCE, -z now) that Debian's package builds add, and the spelling
+        # check reads the program's German texts as English.
         pruefung = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info",
                                    "--tag-display-limit", "0", paket],
                                   capture_output=True, text=True)
