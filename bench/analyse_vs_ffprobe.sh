@@ -21,7 +21,7 @@ work=/tmp/spurlupe-bench
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target analyse_file -j2 >/dev/null
-"$root/scripts/make-fixtures.sh" "$work/fixtures"
+"$root/tests/fixtures/make-fixtures.sh" "$work/fixtures"
 for kind in mpg avi; do
     "$root/bench/make_big_file.sh" "$kind" "$work" >/dev/null
 done

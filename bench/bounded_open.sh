@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times the direct open of files laid out to be walked whole (scripts/make-crafted-fixtures.sh:
+# Times the direct open of files laid out to be walked whole
+# (tests/fixtures/make-crafted-fixtures.sh:
 # MP4 free atoms, WAVE junk chunks, Matroska Void elements, a JUNK chunk before an AVI's movi)
 # at 8, 64, 256 and 1024 MiB, the small files that claim huge metadata sizes, and a 3-hour MP4,
 # through this tree's MediaInfo.so and, when given, another one (for example one built from an
@@ -28,7 +29,7 @@ work=/tmp/spurlupe-bench/crafted
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target analyse_file -j2 >/dev/null
-"$root/scripts/make-crafted-fixtures.sh" "$work" 8 64 256 1024
+"$root/tests/fixtures/make-crafted-fixtures.sh" "$work" 8 64 256 1024
 
 analyse=$build/analyse_file
 [ -x "$analyse" ] || analyse=$(find "$build" -name analyse_file -type f -perm -u+x | head -n 1)

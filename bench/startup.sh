@@ -33,7 +33,7 @@ file=${4:-$work/fixtures/xvid_mp3.avi}
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target Spurlupe medialib window_timer bare_window first_analysis \
     >/dev/null
-[ -f "$work/fixtures/xvid_mp3.avi" ] || "$root/scripts/make-fixtures.sh" "$work/fixtures" >/dev/null
+[ -f "$work/fixtures/xvid_mp3.avi" ] || "$root/tests/fixtures/make-fixtures.sh" "$work/fixtures" >/dev/null
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"

@@ -14,8 +14,8 @@ shift || true
 build=$root/build-fuzz
 mkdir -p "$build/objects" "$build/corpus" "$build/artifacts"
 
-[ -f "$build/seeds/xvid_mp3.avi" ] || "$root/scripts/make-fixtures.sh" "$build/seeds"
-[ -f "$build/seeds/huge_isft.wav" ] || "$root/scripts/make-crafted-fixtures.sh" "$build/seeds"
+[ -f "$build/seeds/xvid_mp3.avi" ] || "$root/tests/fixtures/make-fixtures.sh" "$build/seeds"
+[ -f "$build/seeds/huge_isft.wav" ] || "$root/tests/fixtures/make-crafted-fixtures.sh" "$build/seeds"
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC -Wall -Wextra
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined

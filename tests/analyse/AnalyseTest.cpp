@@ -2,15 +2,11 @@
 // (GENERATION is 4 or 5): the whole conversation with the library, the fields and tabs it
 // leads to, and every way an analysis can end.
 
-#include "Attrappen.h"
-#include "FakeBibliothek.h"
-#include "InfoLesen.h"
-#include "Testordner.h"
+#include "Fensteraufbau.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,23 +117,8 @@ const std::vector<Antwort> TypischeAntworten = {
 const std::string Riff = "RIFF\x24\x10\0\0AVI LIST"s;
 const std::string Vdrm = "RIFF\x10\0\0\0VDRM"s;
 
-class Dateianalyse : public testing::Test {
+class Dateianalyse : public Fensteraufbau {
   protected:
-    Dateianalyse() {
-        fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
-        fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
-        auto dialogAttrappe = std::make_unique<Dialogattrappe>();
-        auto meldungAttrappe = std::make_unique<Meldungsattrappe>();
-        dialog = dialogAttrappe.get();
-        meldung = meldungAttrappe.get();
-        fenster = std::make_unique<TForm1>(std::move(dialogAttrappe), std::move(meldungAttrappe));
-        fake.Zuruecksetzen();
-
-        // Each test its own program folder, so parallel tests never share a video.avs.
-        fs::create_directory(ordner / "programm");
-        ProgPfad = (ordner / "programm").string();
-        DateiName.clear();
-    }
     std::string Datei(const std::string& name, const std::string& inhalt = Riff) const {
         std::ofstream(ordner / name, std::ios::binary) << inhalt;
         return (ordner / name).string();
@@ -147,19 +128,8 @@ class Dateianalyse : public testing::Test {
         dialog->antworten.push_back(pfad);
         Klick();
     }
-    std::string Feld(const char* name) const {
-        return fenster->findChild<QLineEdit*>(name)->text().toStdString();
-    }
     void SetzeFeld(const char* name, const char* text) {
         fenster->findChild<QLineEdit*>(name)->setText(QString::fromUtf8(text));
-    }
-    std::vector<std::string> SichtbareTabs() const {
-        const auto* seiten = fenster->findChild<QTabWidget*>("PageMain");
-        std::vector<std::string> titel;
-        for (int i = 0; i < seiten->count(); ++i)
-            if (seiten->isTabVisible(i))
-                titel.push_back(seiten->tabText(i).toStdString());
-        return titel;
     }
     void Antworte(int art, int nummer, const std::string& parameter, const std::string& text) {
         fake.Abfrage(art, nummer, parameter, text);
@@ -173,12 +143,6 @@ class Dateianalyse : public testing::Test {
         Antworte(0, 0, "Format", format);
         Antworte(TypischeAntworten);
     }
-
-    FakeBibliothek fake;
-    Dialogattrappe* dialog = nullptr;
-    Meldungsattrappe* meldung = nullptr;
-    std::unique_ptr<TForm1> fenster;
-    Testordner ordner;
 };
 
 TEST_F(Dateianalyse, GanzesGespraechUndFelderEinerAviDatei) {

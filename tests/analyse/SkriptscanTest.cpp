@@ -5,18 +5,13 @@
 // the same cases run on an X server, where the dialog is a window of its own, and skip
 // without one.
 
-#include "Attrappen.h"
 #include "Einstellungen.h"
-#include "FakeBibliothek.h"
-#include "InfoLesen.h"
-#include "Testordner.h"
+#include "Fensteraufbau.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,26 +45,13 @@ class Malzaehler : public QObject {
     int gemalt = 0;
 };
 
-class Skriptscan : public testing::Test {
+class Skriptscan : public Fensteraufbau {
   protected:
     void SetUp() override {
         if (ECHTES_FENSTER && QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "kein X-Server (DISPLAY ist leer)";
     }
-    Skriptscan() {
-        fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
-        fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
-        auto dialogAttrappe = std::make_unique<Dialogattrappe>();
-        auto meldungAttrappe = std::make_unique<Meldungsattrappe>();
-        dialog = dialogAttrappe.get();
-        meldung = meldungAttrappe.get();
-        fenster = std::make_unique<TForm1>(std::move(dialogAttrappe), std::move(meldungAttrappe));
-        fenster->show();
-        fake.Zuruecksetzen();
-
-        fs::create_directory(ordner / "programm");
-        ProgPfad = (ordner / "programm").string();
-        DateiName.clear();
+    Skriptscan() : Fensteraufbau(true) {
         film = (ordner / "Film.mpg").string();
         std::ofstream(film) << "MPEG";
 
@@ -138,17 +120,6 @@ class Skriptscan : public testing::Test {
         EXPECT_EQ(knopf->text().toStdString(), "Abbrechen");
         QTest::mouseClick(knopf, Qt::LeftButton);
     }
-    std::string Feld(const char* name) const {
-        return fenster->findChild<QLineEdit*>(name)->text().toStdString();
-    }
-    std::vector<std::string> SichtbareTabs() const {
-        const auto* seiten = fenster->findChild<QTabWidget*>("PageMain");
-        std::vector<std::string> titel;
-        for (int i = 0; i < seiten->count(); ++i)
-            if (seiten->isTabVisible(i))
-                titel.push_back(seiten->tabText(i).toStdString());
-        return titel;
-    }
     // The window's conversation, without what the scan's own handle (2) was asked.
     std::vector<std::string> Fensterprotokoll() const {
         auto zeilen = fake.Protokoll();
@@ -208,11 +179,6 @@ class Skriptscan : public testing::Test {
                   (std::vector<std::string>{Get(0, 0, "PlayTime_String1", 2), Close(2)}));
     }
 
-    FakeBibliothek fake;
-    Dialogattrappe* dialog = nullptr;
-    Meldungsattrappe* meldung = nullptr;
-    std::unique_ptr<TForm1> fenster;
-    Testordner ordner;
     std::string film;
 };
 
@@ -337,16 +303,3 @@ INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(), [](cons
 });
 
 } // namespace
-
-#if ECHTES_FENSTER
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    // Without an X server the xcb platform cannot start at all; the cases then skip.
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication anwendung(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Spurlupe"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));
-    return RUN_ALL_TESTS();
-}
-#endif

@@ -3,7 +3,7 @@
 // run path (5: the full library, 4: its 0.4-only build).
 //
 // What each field should show is composed from the library's answers recorded in
-// tests/support/fixture_facts.txt, where they are checked against ffprobe's view of the files.
+// tests/fixtures/fixture_facts.txt, where they are checked against ffprobe's view of the files.
 
 #include "Attrappen.h"
 #include "Felder.h"

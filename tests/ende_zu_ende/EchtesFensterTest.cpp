@@ -74,18 +74,3 @@ TEST(EchtesFenster, OeffnetDieAviUeberQtsDateidialog) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    // Without an X server the xcb platform cannot start at all; the cases then skip on the
-    // offscreen one rather than the whole program aborting.
-    if (!HatAnzeige())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A desktop's native dialog is no widget of ours to type into; the program's call
-    // (QFileDialog::getOpenFileName) gives Qt's own dialog wherever there is no such desktop.
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QApplication anwendung(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Spurlupe"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));
-    return RUN_ALL_TESTS();
-}

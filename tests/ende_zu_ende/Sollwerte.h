@@ -1,6 +1,6 @@
 #pragma once
 // What the window shows for a media fixture, composed from the library's recorded answers
-// (tests/support/fixture_facts.txt) as the window composes its fields from them.
+// (tests/fixtures/fixture_facts.txt) as the window composes its fields from them.
 
 #include "Felder.h"
 

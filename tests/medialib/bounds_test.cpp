@@ -1,6 +1,6 @@
 // The bounds of the library's work: direct opens of files laid out to be walked whole, play-time
 // scans that report their progress and stop when asked, and memory for files that claim huge
-// metadata. The files come from scripts/make-crafted-fixtures.sh.
+// metadata. The files come from tests/fixtures/make-crafted-fixtures.sh.
 #include "Prozess.h"
 #include "Testordner.h"
 #include "fixture_facts.h"

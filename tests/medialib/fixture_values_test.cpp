@@ -1,4 +1,4 @@
-// Every recorded fact about every fixture (tests/support/fixture_facts.txt), through the UTF-8
+// Every recorded fact about every fixture (tests/fixtures/fixture_facts.txt), through the UTF-8
 // functions of both builds; and for the files recorded whole, that nothing else is answered.
 #include "Testordner.h"
 #include "fixture_facts.h"
