@@ -6,15 +6,10 @@
 
 namespace {
 
-class Analysefehler : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 int AlsZahl(const std::string& text) {
     const auto zahl = GanzeZahl(text);
     if (!zahl)
-        throw Analysefehler("keine Zahl: " + text);
+        throw KeineZahl("keine Zahl: " + text);
     return *zahl;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 struct Befund {
@@ -39,6 +40,12 @@ class Befundquelle {
     // The play time through the script, for an MPEG file whose play time the library leaves
     // empty. `bisher` is what has been composed until then, to be shown meanwhile.
     virtual std::string SpieldauerAusSkript(const Befund& bisher) = 0;
+};
+
+// A count the library answered that is no decimal integer: it found no streams in the file.
+class KeineZahl : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // Composes the analysis into `befund` through `quelle`, in the order the library is asked;

@@ -59,8 +59,8 @@ class TForm1 : public QWidget {
     // Lets the user choose a file and shows what the media library finds in it.
     void Button1Click();
     // Shows what the media library finds in a file given from outside the dialog (the command
-    // line, a drop), as if the user had confirmed it there. Anything but an existing regular
-    // file is passed over, as the dialog offers nothing else.
+    // line, a drop), as if the user had confirmed it there. For anything but an existing
+    // regular file the error message tells why it is passed over.
     void OeffneDatei(const std::string& pfad);
 
   protected:
@@ -84,6 +84,8 @@ class TForm1 : public QWidget {
     void Uebernimm(const std::string& pfad);
     // What follows a choice, the same for every way a file was chosen.
     void AnalysiereDateiName();
+    // The error message about the file at `pfad`, with the reason beneath it.
+    void MeldeFehler(const std::string& pfad, const std::string& grund);
     void Analysiere();
     // Shows what an analysis found, as far as it got.
     void Zeige(const Befund& befund);

@@ -156,7 +156,9 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOE
 /* ---- 0.4-only build: the handle functions, UTF-8 ---------------------------------------- */
 
 /*
- * Analyses the file at path (UTF-8) and returns a new handle for it.
+ * Analyses the file at path and returns a new handle for it. The path is taken as the bytes
+ * the system names the file by, as open(2) takes it: UTF-8 on a UTF-8 system, and a name that is
+ * no UTF-8 (an old Latin-1 archive's) works as well.
  *
  * Only regular files are read: directories, FIFOs, sockets and devices are refused without
  * being read (nothing blocks), as are missing and unreadable files. A direct open reads the
@@ -359,8 +361,9 @@ MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind,
 /* ---- Full build: the 0.5 table's UTF-8 functions ---------------------------------------- */
 
 /*
- * Analyses the file at path (UTF-8) and returns a new handle, exactly as MediaInfo_Open of the
- * 0.4-only build above: regular files only, nothing blocks, headers only, play-time scripts.
+ * Analyses the file at path (its bytes as the system names the file) and returns a new handle,
+ * exactly as MediaInfo_Open of the 0.4-only build above: regular files only, nothing blocks,
+ * headers only, play-time scripts.
  * Null path: null; any other path gets a handle. Close it with MediaInfoA_Close.
  */
 MEDIAINFO_API void* MediaInfoA_Open(const char* path) MEDIAINFO_NOEXCEPT;

@@ -3,6 +3,7 @@
 // measurement of a file waits while the test holds it.
 
 #include "Ablageorte.h"
+#include "Bericht.h"
 #include "Fensteraufbau.h"
 #include "TypischeAntworten.h"
 
@@ -157,6 +158,10 @@ TEST_P(Ausgaenge, DieLeerenFelderWartenUndZeigenDannDasGemessene) {
     EXPECT_EQ(fenster->findChild<QProgressDialog*>(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(fenster->findChild<QPushButton*>("Button1")->isEnabled());
+    // The report copied meanwhile tells no rate that is not known yet.
+    const std::string bericht = Bericht("Film.mkv", *fenster->findChild<QTabWidget*>("PageMain"));
+    EXPECT_EQ(bericht.find(Platzhalter), std::string::npos) << bericht;
+    EXPECT_NE(bericht.find("\nBitrate:\n"), std::string::npos) << bericht;
 
     fake.BlockiereMessung("");
     ASSERT_TRUE(WarteAufDieMessung());
