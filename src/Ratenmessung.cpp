@@ -67,7 +67,7 @@ Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& felder) 
 // What the measurement's thread and the window's share: how far the measurement is, so that a
 // stop reaches whatever it is waiting for.
 struct Ratenmessung::Lauf {
-    std::mutex sperre;
+    std::mutex zugriff;
     bool angehalten = false;
     bool oeffnet = true;
     const Medienbibliothek::Analyse* analyse = nullptr; // while it measures
@@ -76,11 +76,11 @@ struct Ratenmessung::Lauf {
     class Angemeldet {
       public:
         Angemeldet(Lauf& lauf, const Medienbibliothek::Analyse& analyse) : lauf_(lauf) {
-            const std::lock_guard sperre(lauf_.sperre);
+            const std::lock_guard sperre(lauf_.zugriff);
             lauf_.analyse = &analyse;
         }
         ~Angemeldet() {
-            const std::lock_guard sperre(lauf_.sperre);
+            const std::lock_guard sperre(lauf_.zugriff);
             lauf_.analyse = nullptr;
         }
         Angemeldet(const Angemeldet&) = delete;
@@ -97,7 +97,7 @@ struct Ratenmessung::Lauf {
         try {
             Medienbibliothek::Analyse analyse(datei);
             {
-                const std::lock_guard sperre(this->sperre);
+                const std::lock_guard sperre(zugriff);
                 oeffnet = false;
                 if (angehalten)
                     return std::nullopt;
@@ -114,7 +114,7 @@ struct Ratenmessung::Lauf {
             // A fault inside the library measured nothing.
             ergebnis = MitText(felder, "");
         }
-        const std::lock_guard sperre(this->sperre);
+        const std::lock_guard sperre(zugriff);
         if (angehalten)
             return std::nullopt;
         return ergebnis;
@@ -122,7 +122,7 @@ struct Ratenmessung::Lauf {
 
     // On the window's thread.
     void Halte() {
-        const std::lock_guard sperre(this->sperre);
+        const std::lock_guard sperre(zugriff);
         angehalten = true;
         try {
             if (analyse != nullptr)
