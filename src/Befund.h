@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,3 +54,13 @@ class KeineZahl : public std::runtime_error {
 // fault of a query, a count that is no decimal integer, a form type cut short) is thrown, and
 // `befund` holds what was composed up to it.
 bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& befund);
+
+// One get of an open analysis: Q(art, nummer, parameter).
+using Abfrage = std::function<std::string(int art, int nummer, const char* parameter)>;
+
+// The rate fields of the stream pages as the analysis composes them, asking in its order: the
+// video page's (EditV3) and audio track n's (EditA12, EditA22, ...). Each step lands in the field
+// as it is taken, so a failure leaves what was composed before it. The general page's rate is the
+// one answer "OveralBitrate_String".
+void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate);
+void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate);

@@ -1,5 +1,7 @@
 #include "Bericht.h"
 
+#include "Ratenmessung.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -57,7 +59,10 @@ std::string Bericht(const std::string& dateiname, const QTabWidget& seiten) {
             continue;
         text += '\n' + seiten.tabText(i) + '\n';
         for (const QLabel* label : BeschriftungenVon(*seiten.widget(i))) {
-            const QString wert = qobject_cast<const QLineEdit*>(label->buddy())->text();
+            QString wert = qobject_cast<const QLineEdit*>(label->buddy())->text();
+            // A rate not yet measured is not known yet.
+            if (wert == QString::fromUtf8(Ratenmessung::Platzhalter))
+                wert.clear();
             text += label->text() + ':' + (wert.isEmpty() ? QString() : ' ' + wert) + '\n';
         }
     }

@@ -6,6 +6,7 @@
 #include "Befund.h"
 #include "Fehlergrund.h"
 #include "Medienbibliothek.h"
+#include "Ratenmessung.h"
 #include "Zeigerform.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
@@ -136,6 +137,8 @@ void TForm1::MeldeFehler(const std::string& pfad, const std::string& grund) {
 }
 
 void TForm1::AnalysiereDateiName() {
+    // Whatever comes of this choice, the last file's measurement ends here.
+    BeendeRatenmessung();
     // Only a regular file: reading a FIFO or a device could block the window for good. Where
     // nothing is, the dialog's choice just ends; anything else the user is told about.
     if (!Plattform::IstDatei(DateiName)) {
@@ -172,8 +175,10 @@ void TForm1::Analysiere() {
         Zeige(bisher);
         return SpieldauerAusSkript();
     });
+    bool ganz = false;
     try {
-        if (SetzeBefundZusammen(quelle, analyse.Generation(), befund))
+        ganz = SetzeBefundZusammen(quelle, analyse.Generation(), befund);
+        if (ganz)
             analyse.Close();
     } catch (const KeineZahl&) {
         Zeige(befund);
@@ -186,6 +191,15 @@ void TForm1::Analysiere() {
         throw;
     }
     Zeige(befund);
+    if (ganz && !geschlossen_)
+        messung_ = Ratenmessung::Starte(DateiName, befund,
+                                        [this](const Befund& gemessen) { Zeige(gemessen); });
+}
+
+void TForm1::BeendeRatenmessung() {
+    if (messung_)
+        messung_->Anhalten();
+    messung_.reset();
 }
 
 void TForm1::Zeige(const Befund& befund) {

@@ -4,6 +4,7 @@
 #include "Feldanfang.h"
 #include "FesteTabbreite.h"
 #include "Hintergrundarbeit.h"
+#include "Ratenmessung.h"
 #include "Statusfarbe.h"
 #include "Tastatur.h"
 #include "plattform/Programmpfad.h"

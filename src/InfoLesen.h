@@ -19,6 +19,7 @@ class TForm1;
 }
 struct Befund;
 class Hintergrundarbeit;
+class Ratenmessung;
 
 // Full path of the file last confirmed in the open dialog; empty until then.
 extern std::string DateiName;
@@ -88,6 +89,8 @@ class TForm1 : public QWidget {
     void Analysiere();
     // Shows what an analysis found, as far as it got.
     void Zeige(const Befund& befund);
+    // Stops measuring the rates of the file last analysed; its fields still waiting go empty.
+    void BeendeRatenmessung();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Oeffnendialog> OpenDialog1;
@@ -97,4 +100,8 @@ class TForm1 : public QWidget {
     Ablageorte ablage_;
     // The page that was active when the stream pages were last hidden.
     QWidget* seiteDesNutzers_ = nullptr;
+    // Fills the empty rate fields of the file last analysed, while the window stays usable.
+    std::unique_ptr<Ratenmessung> messung_;
+    // A closed window starts no more measurements, though an analysis it was waiting in ends.
+    bool geschlossen_ = false;
 };
