@@ -82,13 +82,14 @@ const std::string& warm_up_file() {
 }
 
 // What the driver and the worker open while they load: the libraries, the engine, the character
-// set modules the worker loads for its children, the worker's compiled filter, and what the
-// driver reads of /proc.
+// set modules the worker loads for its children, the worker's compiled filter, what the
+// driver reads of /proc, and the machine's layout under /sys/devices/system that the
+// sanitizers' runtime reads as a process starts.
 bool opened_to_load(const std::string& path) {
     return path.ends_with(".so") || path.find(".so.") != std::string::npos ||
            path.ends_with("/spurlupe-worker") || path.starts_with("/memfd:filter") ||
            path == "/etc/ld.so.cache" || path.find("/gconv/") != std::string::npos ||
-           path.starts_with("/proc");
+           path.starts_with("/proc") || path.starts_with("/sys/devices/system/");
 }
 
 // What a worker process may hold: the file under analysis (once), its sockets, its pidfds,
