@@ -4,11 +4,8 @@
 // sets itself up (the tests' entry does it the same way). A recording fake library answers.
 // Without DISPLAY the cases skip.
 
-#include "Attrappen.h"
 #include "Bericht.h"
-#include "FakeBibliothek.h"
-#include "InfoLesen.h"
-#include "Testordner.h"
+#include "Fensteraufbau.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,20 +78,12 @@ std::vector<Antwort> LangeAntworten(const char* tonspuren) {
     };
 }
 
-class Bedienung : public testing::Test {
+class Bedienung : public Fensteraufbau {
   protected:
     void SetUp() override {
         if (!HatAnzeige())
             GTEST_SKIP() << "kein X-Server (DISPLAY ist leer)";
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
-        auto dialogAttrappe = std::make_unique<Dialogattrappe>();
-        auto meldungAttrappe = std::make_unique<Meldungsattrappe>();
-        dialog = dialogAttrappe.get();
-        meldung = meldungAttrappe.get();
-        fenster = std::make_unique<TForm1>(std::move(dialogAttrappe), std::move(meldungAttrappe));
-        ProgPfad = ordner.Pfad().string();
-        DateiName.clear();
         fenster->show();
         fenster->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
@@ -116,12 +105,6 @@ class Bedienung : public testing::Test {
     }
     QTabWidget* Seiten() const { return Element<QTabWidget>("PageMain"); }
     QString Seite() const { return Seiten()->tabText(Seiten()->currentIndex()); }
-
-    FakeBibliothek fake;
-    Testordner ordner;
-    Dialogattrappe* dialog = nullptr;
-    Meldungsattrappe* meldung = nullptr;
-    std::unique_ptr<TForm1> fenster;
 };
 
 // What the window fills in shows from its first character, and so does a box the focus
