@@ -179,9 +179,7 @@ std::uint8_t TForm1::DllVersionPruefen() {
     const auto enthaelt = [&](const char* nummer) {
         return versionstext.find(nummer) != std::string::npos;
     };
-    if (enthaelt("0.4.0.0")) {
-        ergebnis = 4;
-    } else if (enthaelt("0.4.0.1")) {
+    if (enthaelt("0.4.0.0") || enthaelt("0.4.0.1")) {
         ergebnis = 4;
     } else if (enthaelt("0.5.0.0") || enthaelt("0.6.0.0")) {
         if (IstWinNT5()) {
