@@ -18,7 +18,6 @@ class FesteDatei : public Oeffnendialog {
   public:
     explicit FesteDatei(std::string datei) : datei_(std::move(datei)) {}
     void SetzeStartordner(const std::string&) override {}
-    std::string Startordner() const override { return {}; }
     std::optional<std::string> Ausfuehren() override { return datei_; }
 
   private:

@@ -1,8 +1,9 @@
 #include "Ablageorte.h"
 
-#include "Einstellungen.h"
 #include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
+
+std::string ProgPfad;
 
 namespace {
 
@@ -24,9 +25,15 @@ std::string PrivaterOrdnerIn(const std::string& basis) {
 
 } // namespace
 
-Ablageorte Ablageorte::Bestimme(const std::string& progPfad) {
+std::string Einstellungsdatei(const std::string& ordner) {
+    return ordner.ends_with('/') ? ordner + "Spurlupe.ini" : ordner + "/Spurlupe.ini";
+}
+
+Ablageorte Ablageorte::Bestimme() {
     Ablageorte orte;
-    if (Plattform::IstBeschreibbar(progPfad) || Plattform::Existiert(::Einstellungsdatei(progPfad)))
+    orte.nichtDaneben_ = Plattform::IstGeteilt(ProgPfad);
+    if (!orte.nichtDaneben_ && (Plattform::IstBeschreibbar(ProgPfad) ||
+                                Plattform::Existiert(::Einstellungsdatei(ProgPfad))))
         return orte;
 
     if (const std::string basis = Basisordner("XDG_CONFIG_HOME", ".config"); !basis.empty()) {
@@ -42,10 +49,14 @@ Ablageorte Ablageorte::Bestimme(const std::string& progPfad) {
     return orte;
 }
 
-std::string Ablageorte::Einstellungsdatei(const std::string& progPfad) const {
-    return einstellungsdatei_.empty() ? ::Einstellungsdatei(progPfad) : einstellungsdatei_;
+std::string Ablageorte::Einstellungsdatei() const {
+    if (!einstellungsdatei_.empty())
+        return einstellungsdatei_;
+    return nichtDaneben_ ? std::string() : ::Einstellungsdatei(ProgPfad);
 }
 
-std::string Ablageorte::Skriptdatei(const std::string& progPfad) const {
-    return (skriptordner_.empty() ? progPfad : skriptordner_) + "/video.avs";
+std::string Ablageorte::Skriptdatei() const {
+    if (!skriptordner_.empty())
+        return skriptordner_ + "/video.avs";
+    return nichtDaneben_ ? std::string() : ProgPfad + "/video.avs";
 }

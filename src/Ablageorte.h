@@ -1,27 +1,41 @@
 #pragma once
-// Where the program keeps its settings file and its play-time script. A copy the user can
-// write to (the build folder, a portable copy) keeps both beside itself; an installed one,
-// whose folder belongs to the system, keeps them in the user's own folders.
+// Where the program reads and writes its own files: the settings file "Spurlupe.ini" and the
+// play-time script "video.avs". A copy the user can write to (the build folder, a portable
+// copy) keeps both beside itself; an installed one, whose folder belongs to the system, keeps
+// them in the user's own folders, and so does a copy in a folder that others may write to,
+// where a file planted beside the program could lead our writes elsewhere or be replaced.
 
 #include <string>
+
+// Folder of the running program, without a trailing separator except at the root. Set at
+// start-up; read here alone, where a file goes beside the program.
+extern std::string ProgPfad;
+
+// The settings file's path in a folder: "Spurlupe.ini" there, with no second separator at the
+// root.
+std::string Einstellungsdatei(const std::string& ordner);
 
 class Ablageorte {
   public:
     // Beside the program: what a program never decided about gets.
     Ablageorte() = default;
 
-    // Decided once at start-up. The program folder is kept when the user may write to it or a
-    // "Spurlupe.ini" already stands in it; otherwise the settings file goes to
+    // Decided once at start-up, after ProgPfad. The program folder is kept when the user may
+    // write to it or a "Spurlupe.ini" already stands in it, unless others may write to it
+    // too (Plattform::IstGeteilt); otherwise the settings file goes to
     // $XDG_CONFIG_HOME/Spurlupe (default ~/.config) and the script to a folder of the user's
     // alone, "Spurlupe" in $XDG_RUNTIME_DIR, else in $XDG_CACHE_HOME (default ~/.cache). The
-    // folders are created here. Where none can be had, the program folder stays.
-    static Ablageorte Bestimme(const std::string& progPfad);
+    // folders are created here. Where none can be had, the program folder stays; a shared one
+    // does not, and then the file is not kept at all.
+    static Ablageorte Bestimme();
 
-    // Beside the program these follow progPfad, as the program folder is read where it is used.
-    std::string Einstellungsdatei(const std::string& progPfad) const;
-    std::string Skriptdatei(const std::string& progPfad) const;
+    // Beside the program these follow ProgPfad as it stands when asked. Empty where the file
+    // is not kept: the settings are neither read nor stored, and no script is written.
+    std::string Einstellungsdatei() const;
+    std::string Skriptdatei() const;
 
   private:
-    std::string einstellungsdatei_; // empty: beside the program
-    std::string skriptordner_;      // empty: beside the program
+    std::string einstellungsdatei_; // empty: beside the program, or not kept
+    std::string skriptordner_;      // empty: beside the program, or not kept
+    bool nichtDaneben_ = false;     // nothing may be kept beside the program
 };

@@ -1,35 +1,23 @@
-// What the "Öffnen" button does: ask the media library about the chosen file through the
-// generation chosen at start-up, and fill the pages from its answers.
+// What the "Öffnen" button does: ask the media library about the chosen file, compose what it
+// answers, and show it on the pages.
 
 #include "InfoLesen.h"
 
-#include "Analyse.h"
-#include "GanzeZahl.h"
-#include "Skriptscan.h"
+#include "Befund.h"
+#include "Medienbibliothek.h"
 #include "Zeigerform.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
 
-#include <QGuiApplication>
-
 #include <array>
+#include <functional>
 #include <optional>
-#include <stdexcept>
+#include <utility>
+
+std::string DateiName;
 
 namespace {
-
-class Analysefehler : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-int AlsZahl(const std::string& text) {
-    const auto zahl = GanzeZahl(text);
-    if (!zahl)
-        throw Analysefehler("keine Zahl: " + text);
-    return *zahl;
-}
 
 // The RIFF form type, one character per byte; empty when the file cannot be opened at all.
 std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
@@ -40,12 +28,30 @@ std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
 }
 
-void Setze(QLineEdit* feld, const std::string& text) {
-    feld->setText(QString::fromStdString(text));
-}
+// The answers for DateiName: the library's through the open analysis, the form type from the
+// file itself, the play time through the window's script scan.
+class Dateiquelle : public Befundquelle {
+  public:
+    Dateiquelle(const Medienbibliothek::Analyse& analyse,
+                std::function<std::string(const Befund&)> spieldauerAusSkript)
+        : analyse_(analyse), spieldauerAusSkript_(std::move(spieldauerAusSkript)) {}
 
-std::string Text(const QLineEdit* feld) {
-    return feld->text().toStdString();
+    std::string Q(int art, int nummer, const char* parameter) override {
+        return analyse_.Q(art, nummer, parameter);
+    }
+    std::optional<std::string> RiffFormtyp() override { return LiesRiffFormtyp(DateiName); }
+    std::string SpieldauerAusSkript(const Befund& bisher) override {
+        return spieldauerAusSkript_(bisher);
+    }
+
+  private:
+    const Medienbibliothek::Analyse& analyse_;
+    std::function<std::string(const Befund&)> spieldauerAusSkript_;
+};
+
+void Setze(QLineEdit* feld, const Befund::Text& text) {
+    if (text)
+        feld->setText(QString::fromStdString(*text));
 }
 
 // One analysis at a time: the button stays disabled until this one has ended.
@@ -62,12 +68,14 @@ class Gesperrt {
 
 } // namespace
 
-std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund) {
+std::string TForm1::SpieldauerAusSkript() {
     // A name with a quote or a line break would end the script's text early and let the
     // rest of the name speak as script; such a file gets no play time this way.
     if (DateiName.find_first_of("\"\r\n") != std::string::npos)
         return {};
-    const std::string skript = Ablage.Skriptdatei(ProgPfad);
+    const std::string skript = ablage_.Skriptdatei();
+    if (skript.empty())
+        return {};
     // Shared with the scan's thread, which writes it only while we wait for it.
     const auto spieldauer = std::make_shared<std::string>();
     bool abgebrochen = false;
@@ -75,9 +83,9 @@ std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund) {
         Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
         if (!Plattform::Existiert(skript))
             return {};
-        if (DllVersion == 4)
+        if (!Medienbibliothek::LiestSkripte())
             return {};
-        abgebrochen = !hintergrund.FuehreAus(Skriptscan(skript, spieldauer));
+        abgebrochen = !hintergrund_->FuehreAus(Medienbibliothek::Skriptscan(skript, spieldauer));
     } catch (const std::exception&) {
         if (Plattform::Existiert(skript))
             Plattform::Loesche(skript);
@@ -116,7 +124,7 @@ void TForm1::AnalysiereDateiName() {
     if (!Plattform::IstDatei(DateiName))
         return;
     VerbergeStromseiten();
-    if (DllVersion == 0)
+    if (!Medienbibliothek::Nutzbar())
         return;
 
     bool fehlgeschlagen = false;
@@ -136,43 +144,37 @@ void TForm1::AnalysiereDateiName() {
 }
 
 void TForm1::Analysiere() {
-    Analyse analyse(GenerationVon(DllVersion), DateiName);
-    std::string fourCC;
-
-    std::string format = analyse.Q(0, 0, "Format");
-    if (!format.empty()) {
-        if (format == "RIFF") {
-            const auto formtyp = LiesRiffFormtyp(DateiName);
-            if (!formtyp)
-                return;
-            fourCC = *formtyp;
-            format += "-" + fourCC;
-        }
-        Setze(ui->EditG5, format + ": " + analyse.Q(0, 0, "Format_String"));
-    } else {
-        Setze(ui->EditG5, analyse.Q(0, 0, "Format_String"));
+    Medienbibliothek::Analyse analyse(DateiName);
+    Befund befund;
+    Dateiquelle quelle(analyse, [this](const Befund& bisher) {
+        // The General page stands while the script is scanned.
+        Zeige(bisher);
+        return SpieldauerAusSkript();
+    });
+    try {
+        if (SetzeBefundZusammen(quelle, analyse.Generation(), befund))
+            analyse.Close();
+    } catch (...) {
+        // What was found up to the failure is shown as far as it got.
+        Zeige(befund);
+        throw;
     }
-    Setze(ui->EditG1, analyse.Q(0, 0, "FileSize_String4"));
-    Setze(ui->EditG2, analyse.Q(0, 0, "OveralBitrate_String"));
-    Setze(ui->EditG3, analyse.Q(0, 0, "PlayTime_String1"));
-    format = format.substr(0, 4);
-    if (ui->EditG3->text().isEmpty() && format == "MPEG")
-        Setze(ui->EditG3, SpieldauerAusSkript(*hintergrund_));
+    Zeige(befund);
+}
 
-    int videos = 0;
-    int tonspuren = 0;
-    if (DllVersion == 4) {
-        videos = AlsZahl(analyse.Q(0, 0, "VideoCount"));
-        tonspuren = AlsZahl(analyse.Q(0, 0, "AudioCount"));
-        Setze(ui->EditG4, std::to_string(tonspuren));
-    } else {
-        Setze(ui->EditG4, analyse.Q(0, 0, "AudioCount"));
-        tonspuren = AlsZahl(Text(ui->EditG4));
-        videos = AlsZahl(analyse.Q(0, 0, "VideoCount"));
-    }
-
-    if (videos > 0)
-        FuelleVideoseite(analyse, fourCC);
+void TForm1::Zeige(const Befund& befund) {
+    Setze(ui->EditG5, befund.EditG5);
+    Setze(ui->EditG1, befund.EditG1);
+    Setze(ui->EditG2, befund.EditG2);
+    Setze(ui->EditG3, befund.EditG3);
+    Setze(ui->EditG4, befund.EditG4);
+    if (befund.videoseite)
+        ZeigeStromseite(ui->TabVideo);
+    Setze(ui->EditV1, befund.EditV1);
+    Setze(ui->EditV2, befund.EditV2);
+    Setze(ui->EditV3, befund.EditV3);
+    Setze(ui->EditV4, befund.EditV4);
+    Setze(ui->EditV5, befund.EditV5);
 
     const std::array<QWidget*, 4> seiten{ui->TabAudio1, ui->TabAudio2, ui->TabAudio3,
                                          ui->TabAudio4};
@@ -182,50 +184,12 @@ void TForm1::Analysiere() {
         {ui->EditA31, ui->EditA32, ui->EditA33},
         {ui->EditA41, ui->EditA42, ui->EditA43},
     }};
-    for (int n = 0; n < 4 && tonspuren > n; ++n) {
-        ZeigeStromseite(seiten[n]);
-        const auto& [codecFeld, bitrateFeld, eigenschaftenFeld] = felder[n];
-        const std::string codec = analyse.Q(2, n, "Codec");
-        Setze(codecFeld, codec.empty() ? "?" : codec);
-        Setze(codecFeld, Text(codecFeld) + ": " + analyse.Q(2, n, "Codec_String"));
-        Setze(bitrateFeld, analyse.Q(2, n, "Bitrate"));
-        if (bitrateFeld->text().isEmpty())
-            Setze(bitrateFeld, analyse.Q(2, n, "BitRate_String"));
-        const std::string abtastrate = analyse.Q(2, n, "SamplingRate_String");
-        const std::string kanaele = analyse.Q(2, n, "Channels");
-        Setze(eigenschaftenFeld,
-              abtastrate + " / " + kanaele + "ch " + analyse.Q(2, n, "ChannelMode"));
+    for (std::size_t n = 0; n < seiten.size(); ++n) {
+        if (static_cast<int>(n) < befund.tonseiten)
+            ZeigeStromseite(seiten[n]);
+        const auto& [codec, bitrate, eigenschaften] = felder[n];
+        Setze(codec, befund.ton[n].codec);
+        Setze(bitrate, befund.ton[n].bitrate);
+        Setze(eigenschaften, befund.ton[n].eigenschaften);
     }
-
-    analyse.Close();
-}
-
-void TForm1::FuelleVideoseite(const Analyse& analyse, const std::string& fourCC) {
-    ZeigeStromseite(ui->TabVideo);
-    const std::string codec = analyse.Q(1, 0, "Codec");
-    if (!codec.empty())
-        Setze(ui->EditV1, codec + ": " + analyse.Q(1, 0, "Codec_String"));
-    else
-        Setze(ui->EditV1, analyse.Q(1, 0, "Codec_String"));
-    if (ui->EditV1->text().isEmpty() && fourCC == "VDRM")
-        Setze(ui->EditV1, "VirtualDub Frameserver");
-
-    const std::string breite = analyse.Q(1, 0, "Width");
-    Setze(ui->EditV2, breite + " x " + analyse.Q(1, 0, "Height"));
-
-    Setze(ui->EditV3, analyse.Q(1, 0, "Bitrate"));
-    if (ui->EditV3->text().isEmpty())
-        Setze(ui->EditV3, analyse.Q(1, 0, "BitRate_String"));
-    const std::string modus = analyse.Q(1, 0, "BitRate_Mode");
-    if (!modus.empty())
-        Setze(ui->EditV3, Text(ui->EditV3) + " (" + modus + ")");
-    if (ui->EditV3->text().contains('-'))
-        ui->EditV3->clear();
-
-    Setze(ui->EditV4, analyse.Q(1, 0, "AspectRatio"));
-    const std::string verhaeltnis = analyse.Q(1, 0, "AspectRatio_String");
-    if (!verhaeltnis.empty())
-        Setze(ui->EditV4, Text(ui->EditV4) + " (" + verhaeltnis + ")");
-
-    Setze(ui->EditV5, analyse.Q(1, 0, "FrameRate"));
 }

@@ -9,7 +9,6 @@ class Oeffnendialog {
   public:
     virtual ~Oeffnendialog() = default;
     virtual void SetzeStartordner(const std::string& ordner) = 0;
-    virtual std::string Startordner() const = 0;
     // The full path of the confirmed file; empty when the user cancels.
     virtual std::optional<std::string> Ausfuehren() = 0;
 };
@@ -25,7 +24,6 @@ class Meldung {
 class QtOeffnendialog : public Oeffnendialog {
   public:
     void SetzeStartordner(const std::string& ordner) override { startordner_ = ordner; }
-    std::string Startordner() const override { return startordner_; }
     std::optional<std::string> Ausfuehren() override;
 
   private:

@@ -112,10 +112,6 @@ struct Inidatei : CSimpleIniA {
 
 } // namespace
 
-std::string Einstellungsdatei(const std::string& progPfad) {
-    return progPfad.ends_with('/') ? progPfad + "Spurlupe.ini" : progPfad + "/Spurlupe.ini";
-}
-
 Einstellungen LiesEinstellungen(const std::string& datei) {
     Einstellungen einstellungen;
     Inidatei ini;
@@ -126,11 +122,6 @@ Einstellungen LiesEinstellungen(const std::string& datei) {
     einstellungen.oben = ZahlOder(ini.GetValue(Position, "Oben"), einstellungen.oben);
     einstellungen.video = ini.GetValue(Pfad, "Video", "");
     return einstellungen;
-}
-
-void SchreibeEinstellungen(const std::string& datei, int links, int oben,
-                           const std::string& video) {
-    SchreibeEinstellungen(datei, Fensterstelle{links, oben}, video);
 }
 
 void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle> stelle,

@@ -1,6 +1,6 @@
 #pragma once
-// The settings file "Spurlupe.ini" beside the program: where the window stood, and the folder
-// the open dialog starts in.
+// The settings file: where the window stood, and the folder the open dialog starts in. Where the
+// file is kept is Ablageorte's to say.
 
 #include <optional>
 #include <string>
@@ -11,21 +11,10 @@ struct Einstellungen {
     std::string video; // the open dialog's initial folder; empty when none is stored
 };
 
-// The file's path: "Spurlupe.ini" in that folder, with no second separator at the root.
-std::string Einstellungsdatei(const std::string& progPfad);
-
 // A missing or unreadable file, key or number gives the defaults; so does a file over 1 MiB or
 // with zero bytes in it, which is no settings file of ours. Sections and keys are found
 // regardless of case; of a key given twice the first counts.
 Einstellungen LiesEinstellungen(const std::string& datei);
-
-// Stores the position as decimal numbers, and the folder only when there is one that reads
-// back as the same folder (no line break, no blank at either end); every other section, key
-// and comment keeps its content and order. Replaces the file whole (see
-// Plattform::AktualisiereDatei: a link's target is updated, the permissions stay), so a failure
-// (thrown as an exception) leaves the old file untouched; so does a file that is there but
-// unreadable, and one the user may not write.
-void SchreibeEinstellungen(const std::string& datei, int links, int oben, const std::string& video);
 
 // Where the window stood at close, as far as the window system tells.
 struct Fensterstelle {
@@ -33,7 +22,12 @@ struct Fensterstelle {
     int oben;
 };
 
-// As above; without a position the stored one stays as it is, and with neither a position
-// nor a folder to store the file is not written at all.
+// Stores the position as decimal numbers, and the folder only when there is one that reads
+// back as the same folder (no line break, no blank at either end); every other section, key
+// and comment keeps its content and order. Without a position the stored one stays as it is,
+// and with neither a position nor a folder to store the file is not written at all. Replaces
+// the file whole (see Plattform::AktualisiereDatei: a link's target is updated, the permissions
+// stay), so a failure (thrown as an exception) leaves the old file untouched; so does a file
+// that is there but unreadable, and one the user may not write.
 void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle> stelle,
                            const std::string& video);

@@ -1,11 +1,21 @@
 #pragma once
-// What both library tables share beyond loading: a slot found by its export name when the
-// program is compiled, the call through a slot, and the copy of an answer text.
+// What both library tables share: the walk that loads the library and fills a table, a slot
+// found by its export name when the program is compiled, the call through a slot, and the copy
+// of an answer text.
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+
+// The media library's file, asked for by bare name so the system's search decides the copy.
+inline constexpr const char* MediaInfoDatei = "MediaInfo.so";
+
+// Loads the library afresh, then looks up every slot's export by name in table order, a missing
+// name not stopping the walk. Fills `tabelle` from `namen` (same length); true when every slot
+// holds an address.
+bool LadeTabelle(std::span<void*> tabelle, std::span<const char* const> namen);
 
 // The slot of `name` in a table of export names; the table's size when it is not there. The
 // modules keep their slots as constants of this and assert them, so a slot can never point at

@@ -1,5 +1,6 @@
 #include "Hintergrundarbeit.h"
 
+#include "Schliessdurchlass.h"
 #include "Zeigerform.h"
 
 #include <QApplication>
@@ -151,6 +152,8 @@ bool Hintergrundarbeit::FuehreAus(Auftrag auftrag) {
     {
         // The arrow with an hourglass: busy, and yet the window answers.
         const Zeigerform zeiger(Qt::BusyCursor);
+        // The dialog blocks the window; closing it must still close the window.
+        const Schliessdurchlass durchlass(fenster_);
         const Warteschleife warten(schleife_, schleife);
         schleife.exec();
     }

@@ -1,34 +1,17 @@
 #include "InfoLesen.h"
 
-#include "Einstellungen.h"
-#include "Fensterplattform.h"
 #include "FesteTabbreite.h"
 #include "Hintergrundarbeit.h"
-#include "MediaInfoDll_0401.h"
-#include "MediaInfoDll_0500.h"
 #include "plattform/Programmpfad.h"
-#include "plattform/Schutz.h"
-#include "plattform/Systemversion.h"
 #include "ui_InfoLesen.h"
 
-#include <QCloseEvent>
 #include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QScreen>
 #include <QTabBar>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
-
-std::uint8_t DllVersion = 0;
-std::string ProgPfad;
-std::string DateiName;
-Ablageorte Ablage;
 
 namespace {
 
@@ -43,11 +26,6 @@ void SetzeText(QLabel* label, const char* text, QLineEdit* feld) {
 }
 
 } // namespace
-
-bool IstWinNT5() {
-    const auto system = Plattform::FrageSystemversion();
-    return system.familie == Plattform::Systemfamilie::Modern && system.hauptversion >= 5;
-}
 
 TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> meldung,
                QWidget* parent)
@@ -76,7 +54,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     ProgPfad = Plattform::OrdnerVon(Plattform::EigenerPfad());
-    Ablage = Ablageorte::Bestimme(ProgPfad);
+    ablage_ = Ablageorte::Bestimme();
     setWindowTitle(QStringLiteral("Spurlupe"));
     EinstellungenAnwenden();
     DllVersion = DllVersionPruefen();
@@ -100,100 +78,10 @@ void TForm1::ZeigeStromseite(QWidget* seite) {
         ui->PageMain->setCurrentWidget(seite);
 }
 
-void TForm1::EinstellungenAnwenden() {
-    const auto einstellungen = LiesEinstellungen(Ablage.Einstellungsdatei(ProgPfad));
-    OpenDialog1->SetzeStartordner(einstellungen.video);
-    // A position on no screen at all (one that was unplugged, say) would strand the window
-    // out of sight; partly off-screen is kept, as the user left it. Compared in 64 bits: a
-    // stored number near the int limits would overflow the window's far edge.
-    const long long links = einstellungen.links;
-    const long long oben = einstellungen.oben;
-    const auto ueberlappt = [&](const QScreen* bildschirm) {
-        const QRect flaeche = bildschirm->geometry();
-        return links < flaeche.x() + static_cast<long long>(flaeche.width()) &&
-               flaeche.x() < links + width() &&
-               oben < flaeche.y() + static_cast<long long>(flaeche.height()) &&
-               flaeche.y() < oben + height();
-    };
-    const auto bildschirme = QGuiApplication::screens();
-    if (bildschirme.isEmpty() || std::any_of(bildschirme.begin(), bildschirme.end(), ueberlappt))
-        move(einstellungen.links, einstellungen.oben);
-    else
-        move(100, 100);
-}
-
-void TForm1::closeEvent(QCloseEvent* ereignis) {
-    FormClose();
-    // A script scan still being waited for would keep the click, and the program, running.
-    hintergrund_->Abbrechen();
-    ereignis->accept();
-}
-
-bool TForm1::HintergrundarbeitBeendet(std::chrono::milliseconds frist) const {
-    return hintergrund_->Beendet(frist);
-}
-
-int Programmende(const TForm1& fenster, int ergebnis) {
-    if (fenster.HintergrundarbeitBeendet(std::chrono::seconds(1)))
-        return ergebnis;
-    std::fflush(nullptr);
-    std::_Exit(ergebnis);
-}
-
-void TForm1::FormClose() {
-    // A window system that does not tell where the window stands (Wayland) would have us
-    // store a made-up place over the one the user left; the stored one stays then.
-    const auto stelle =
-        FensterstelleBekannt() ? std::optional(Fensterstelle{x(), y()}) : std::nullopt;
-    // The folder of the file last confirmed in the open dialog, if any.
-    const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
-    try {
-        SchreibeEinstellungen(Ablage.Einstellungsdatei(ProgPfad), stelle, video);
-    } catch (const std::exception&) {
-        // A read-only program folder must not keep the window from closing.
-    }
-}
-
 std::uint8_t TForm1::DllVersionPruefen() {
-    std::uint8_t ergebnis = 0;
-    std::string versionstext;
-    // A library that faults while telling its version is treated as not having told it.
-    if (MediaInfoDll_0401::LadeDll0401()) {
-        try {
-            versionstext = MediaInfoDll_0401::Info_Version();
-        } catch (const Plattform::BibliotheksFehler&) {
-        }
-    }
-    if (MediaInfoDll_0500::LadeDll0500()) {
-        try {
-            versionstext = MediaInfoDll_0500::Option_Info_Version();
-        } catch (const Plattform::BibliotheksFehler&) {
-        }
-    }
-
-    if (versionstext.empty()) {
-        ZeigeStatus("Keine MediaInfo.Dll gefunden.", true);
-        return ergebnis;
-    }
-    bool fehler = false;
-    const auto enthaelt = [&](const char* nummer) {
-        return versionstext.find(nummer) != std::string::npos;
-    };
-    if (enthaelt("0.4.0.0") || enthaelt("0.4.0.1")) {
-        ergebnis = 4;
-    } else if (enthaelt("0.5.0.0") || enthaelt("0.6.0.0")) {
-        if (IstWinNT5()) {
-            ergebnis = 5;
-        } else {
-            versionstext = "Nicht Unterstützt: " + versionstext;
-            fehler = true;
-        }
-    } else if (enthaelt("0.5.0.1")) {
-        versionstext = "Nicht Unterstützt: " + versionstext;
-        fehler = true;
-    }
-    ZeigeStatus(versionstext, fehler);
-    return ergebnis;
+    const auto pruefung = Medienbibliothek::Pruefe();
+    ZeigeStatus(pruefung.text, pruefung.fehler);
+    return pruefung.generation;
 }
 
 void TForm1::ZeigeStatus(const std::string& text, bool fehler) {

@@ -1,8 +1,11 @@
 #pragma once
-// The main window and the state the whole program shares.
+// The main window. Its handlers live in files by what they serve: the analysis
+// (Dateianalyse.cpp), drops (Ablegen.cpp), the settings (Fenstereinstellungen.cpp) and the
+// program's end (Programmende.cpp).
 
 #include "Ablageorte.h"
 #include "Dialoge.h"
+#include "Medienbibliothek.h"
 
 #include <QWidget>
 
@@ -14,26 +17,11 @@
 namespace Ui {
 class TForm1;
 }
-class Analyse;
+struct Befund;
 class Hintergrundarbeit;
 
-// The library generation in use: 0 none, 4 or 5. Set once at start-up.
-extern std::uint8_t DllVersion;
-// Folder of the running program, without a trailing separator except at the root.
-extern std::string ProgPfad;
 // Full path of the file last confirmed in the open dialog; empty until then.
 extern std::string DateiName;
-// Where the settings file and the script are kept; decided at start-up beside ProgPfad.
-extern Ablageorte Ablage;
-
-// True on a system of the modern family from version 5 on, which the Unicode generation of
-// the media library needs.
-bool IstWinNT5();
-
-// The play time of DateiName as the library reports it for a one-line script naming the file,
-// "video.avs" in the script folder of Ablage; empty when there is none or the user cancelled the
-// scan, which runs through `hintergrund`.
-std::string SpieldauerAusSkript(Hintergrundarbeit& hintergrund);
 
 class TForm1;
 
@@ -56,6 +44,11 @@ class TForm1 : public QWidget {
     // Finds the library generation, shows its version or the reason it cannot be used in the
     // status line, and returns the new DllVersion.
     std::uint8_t DllVersionPruefen();
+
+    // The play time of DateiName as the library reports it for a one-line script naming the
+    // file, written where the window keeps its script; empty when there is none, when the
+    // generation in use cannot read scripts, or when the user cancelled the scan.
+    std::string SpieldauerAusSkript();
 
     // Waits up to `frist` for library work that a closed window left running (a script scan
     // the library could not stop); false when some still runs.
@@ -91,12 +84,15 @@ class TForm1 : public QWidget {
     // What follows a choice, the same for every way a file was chosen.
     void AnalysiereDateiName();
     void Analysiere();
-    void FuelleVideoseite(const Analyse& analyse, const std::string& fourCC);
+    // Shows what an analysis found, as far as it got.
+    void Zeige(const Befund& befund);
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Oeffnendialog> OpenDialog1;
     std::unique_ptr<Meldung> meldung_;
     std::unique_ptr<Hintergrundarbeit> hintergrund_;
+    // Where the settings file and the script are kept; decided at start-up.
+    Ablageorte ablage_;
     // The page that was active when the stream pages were last hidden.
     QWidget* seiteDesNutzers_ = nullptr;
 };

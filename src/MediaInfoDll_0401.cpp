@@ -1,7 +1,6 @@
 #include "MediaInfoDll_0401.h"
 
 #include "Exporttabelle.h"
-#include "TabelleLaden.h"
 #include "plattform/Schutz.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "MediaInfoDll_0500.h"
 
 #include "Exporttabelle.h"
-#include "TabelleLaden.h"
 #include "plattform/Schutz.h"
 
 #include <algorithm>

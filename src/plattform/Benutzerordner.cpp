@@ -24,6 +24,14 @@ bool IstBeschreibbar(const std::string& ordner) {
     return !ordner.empty() && faccessat(AT_FDCWD, ordner.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+bool IstGeteilt(const std::string& ordner) {
+    struct stat eigenschaften {};
+    if (ordner.empty() || stat(ordner.c_str(), &eigenschaften) != 0)
+        return true;
+    const bool fremderBesitzer = eigenschaften.st_uid != geteuid() && eigenschaften.st_uid != 0;
+    return (eigenschaften.st_mode & (S_IWOTH | S_ISVTX)) != 0 || fremderBesitzer;
+}
+
 std::string Umgebungsvariable(const char* name) {
     const char* wert = std::getenv(name);
     return wert == nullptr ? std::string() : std::string(wert);

@@ -9,6 +9,12 @@ namespace Plattform {
 // True when the running user may create files in that folder.
 bool IstBeschreibbar(const std::string& ordner);
 
+// True when someone besides the running user and the system's administrator may change what
+// stands in that folder: it is writable by everyone, sticky (the mark of a folder shared by
+// many users, like /tmp), or owned by another user. Also true when the folder cannot be
+// examined, as nothing is known of it then.
+bool IstGeteilt(const std::string& ordner);
+
 // The value of an environment variable; empty when it is unset.
 std::string Umgebungsvariable(const char* name);
 

@@ -3,6 +3,7 @@
 // leads to, and every way an analysis can end.
 
 #include "Fensteraufbau.h"
+#include "TypischeAntworten.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -79,39 +80,6 @@ bool EnthaeltFolge(const std::vector<std::string>& protokoll,
     return std::search(protokoll.begin(), protokoll.end(), folge.begin(), folge.end()) !=
            protokoll.end();
 }
-
-// One answer of the fake library: its get for (art, nummer, parameter) answers `text`.
-struct Antwort {
-    int art;
-    int nummer;
-    std::string parameter;
-    std::string text;
-};
-
-// A file with a video stream and one audio track, every answer but the format given.
-const std::vector<Antwort> TypischeAntworten = {
-    {0, 0, "Format_String", "Audio Video Interleave"},
-    {0, 0, "FileSize_String4", "4.35 MiB"},
-    {0, 0, "OveralBitrate_String", "1 024 kbit/s"},
-    {0, 0, "PlayTime_String1", "1 h 02 min 05 s"},
-    {0, 0, "VideoCount", "1"},
-    {0, 0, "AudioCount", "1"},
-    {1, 0, "Codec", "XVID"},
-    {1, 0, "Codec_String", "MPEG-4 part 2"},
-    {1, 0, "Width", "320"},
-    {1, 0, "Height", "240"},
-    {1, 0, "Bitrate", "500 kbit/s"},
-    {1, 0, "BitRate_Mode", "VBR"},
-    {1, 0, "AspectRatio", "1.333"},
-    {1, 0, "AspectRatio_String", "4:3"},
-    {1, 0, "FrameRate", "25.000"},
-    {2, 0, "Codec", "55"},
-    {2, 0, "Codec_String", "MP3"},
-    {2, 0, "Bitrate", "128 kbit/s"},
-    {2, 0, "SamplingRate_String", "44.1 kHz"},
-    {2, 0, "Channels", "2"},
-    {2, 0, "ChannelMode", "stereo"},
-};
 
 // What the files hold: of a RIFF file the program reads the form type itself.
 const std::string Riff = "RIFF\x24\x10\0\0AVI LIST"s;

@@ -5,7 +5,7 @@
 // the same cases run on an X server, where the dialog is a window of its own, and skip
 // without one.
 
-#include "Einstellungen.h"
+#include "Ablageorte.h"
 #include "Fensteraufbau.h"
 
 #include <QApplication>
@@ -15,8 +15,14 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#if ECHTES_FENSTER
+#include <xcb/xcb.h>
+#else
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -119,6 +125,35 @@ class Skriptscan : public Fensteraufbau {
         ASSERT_NE(knopf, nullptr);
         EXPECT_EQ(knopf->text().toStdString(), "Abbrechen");
         QTest::mouseClick(knopf, Qt::LeftButton);
+    }
+    // Asks the window to close as the window system does when the user clicks the title bar's
+    // close button: on an X server, the window manager's WM_DELETE_WINDOW message, sent through
+    // the server; elsewhere Qt's platform layer reports it as such a request would arrive.
+    void Schliessanfrage() const {
+#if ECHTES_FENSTER
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* verbindung = x11->connection();
+        const auto atom = [&](const char* name) {
+            const auto anfrage =
+                xcb_intern_atom(verbindung, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> antwort(
+                xcb_intern_atom_reply(verbindung, anfrage, nullptr), &std::free);
+            return antwort ? antwort->atom : xcb_atom_t(XCB_ATOM_NONE);
+        };
+        xcb_client_message_event_t nachricht{};
+        nachricht.response_type = XCB_CLIENT_MESSAGE;
+        nachricht.format = 32;
+        nachricht.window = static_cast<xcb_window_t>(fenster->winId());
+        nachricht.type = atom("WM_PROTOCOLS");
+        nachricht.data.data32[0] = atom("WM_DELETE_WINDOW");
+        nachricht.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(verbindung, 0, nachricht.window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&nachricht));
+        xcb_flush(verbindung);
+#else
+        QWindowSystemInterface::handleCloseEvent(fenster->windowHandle());
+#endif
     }
     // The window's conversation, without what the scan's own handle (2) was asked.
     std::vector<std::string> Fensterprotokoll() const {
@@ -271,19 +306,40 @@ TEST_F(Skriptscan, DerDialogZeigtDenFortschrittDerBibliothek) {
     EXPECT_TRUE(meldung->texte.empty());
 }
 
-// Closing the window while the scan runs: before the progress dialog shows and while it does.
-class FensterSchliessen : public Skriptscan, public testing::WithParamInterface<bool> {};
+// Closing the window while the scan runs: before the progress dialog shows and while it does,
+// and from the title bar while the dialog blocks the window, which reaches it all the same.
+enum class Schliessen { VorDemDialog, MitDialog, AnfrageMitDialog };
+
+std::string Name(Schliessen wie) {
+    constexpr const char* Namen[] = {"VorDemDialog", "MitDialog", "AnfrageMitDialog"};
+    return Namen[static_cast<int>(wie)];
+}
+
+void PrintTo(Schliessen wie, std::ostream* aus) {
+    *aus << Name(wie);
+}
+
+class FensterSchliessen : public Skriptscan, public testing::WithParamInterface<Schliessen> {};
 
 TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
-    const bool mitDialog = GetParam();
+    const Schliessen wie = GetParam();
     const std::string einstellungen = Einstellungsdatei(ProgPfad);
     ASSERT_FALSE(fs::exists(einstellungen));
     OeffneUndWarte([&] {
         ASSERT_TRUE(ScanWartet());
-        if (mitDialog) {
-            ASSERT_NE(WarteAufDialog(), nullptr);
+        if (wie == Schliessen::VorDemDialog) {
+            EXPECT_TRUE(fenster->close());
+            return;
         }
-        EXPECT_TRUE(fenster->close());
+        QProgressDialog* fortschritt = WarteAufDialog();
+        ASSERT_NE(fortschritt, nullptr);
+        if (wie == Schliessen::MitDialog) {
+            EXPECT_TRUE(fenster->close());
+            return;
+        }
+        ASSERT_EQ(QApplication::activeModalWidget(), fortschritt);
+        Schliessanfrage();
+        EXPECT_TRUE(Warte([&] { return !fenster->isVisible(); }));
     });
 
     EXPECT_FALSE(fenster->isVisible());
@@ -298,8 +354,9 @@ TEST_P(FensterSchliessen, HaeltDenScanAnUndSchreibtDieEinstellungen) {
         ScanEndetVonSelbst();
 }
 
-INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen, testing::Bool(), [](const auto& info) {
-    return info.param ? "MitDialog" : "VorDemDialog";
-});
+INSTANTIATE_TEST_SUITE_P(Zeitpunkte, FensterSchliessen,
+                         testing::Values(Schliessen::VorDemDialog, Schliessen::MitDialog,
+                                         Schliessen::AnfrageMitDialog),
+                         [](const auto& info) { return Name(info.param); });
 
 } // namespace

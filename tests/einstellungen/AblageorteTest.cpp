@@ -1,13 +1,16 @@
 // Where the program keeps its settings file and its script. A program folder the user may write
 // to keeps both, as does one that already holds a Spurlupe.ini; otherwise, as for a program
-// installed for the whole system, they go to the user's own folders. Root may write anywhere,
-// so when the suite runs as root the probe runs as the unprivileged user "nobody".
+// installed for the whole system, they go to the user's own folders. So they do from a folder
+// that others may write to, where a file planted beside the program must neither lead the
+// settings elsewhere nor be replaced. Root may write anywhere, so when the suite runs as root
+// the probe runs as the unprivileged user "nobody".
 
 #include "Programmordner.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -19,6 +22,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t Niemand = 65534;
+// Another ordinary user, the owner of a program folder that is not the user's.
+constexpr uid_t Anderer = 1;
+
+// What someone else planted as Spurlupe.ini beside the program.
+enum class Gepflanzt {
+    Nichts,
+    Verweis,     // a link to a file of the user's
+    FremdeDatei, // a file of root's that everybody may write
+};
 
 // "~" stands for the user's home folder, "P" for the program folder.
 struct Ablagefall {
@@ -29,6 +41,9 @@ struct Ablagefall {
     std::vector<std::string> vorhanden; // folders that stand before the start, mode 0755
     std::string einstellungen;          // where the settings file is expected
     std::string skript;                 // where the script is expected
+    mode_t ordnerrechte = 0;            // the program folder's mode when others may write to it
+    bool fremderBesitzer = false;       // the program folder belongs to another user
+    Gepflanzt gepflanzt = Gepflanzt::Nichts;
 };
 
 void PrintTo(const Ablagefall& fall, std::ostream* aus) {
@@ -68,6 +83,9 @@ class Ablageorte : public testing::TestWithParam<Ablagefall> {
         }
         if (GetParam().einstellungenDaneben)
             SchreibeDatei(programm.Einstellungen(), "[Position]\nLinks=5\n");
+        Pflanze();
+        if (IsSkipped())
+            return;
         if (GetParam().schreibgeschuetzt)
             fs::permissions(programm.Pfad(),
                             fs::perms::owner_write | fs::perms::group_write |
@@ -76,6 +94,44 @@ class Ablageorte : public testing::TestWithParam<Ablagefall> {
     }
 
     fs::path Heim() const { return benutzer / "heim"; }
+    fs::path Opfer() const { return Heim() / "opfer.ini"; }
+
+    void Pflanze() {
+        const auto& fall = GetParam();
+        if (fall.fremderBesitzer) {
+            if (!alsRoot_)
+                GTEST_SKIP() << "nur root kann einen Ordner einem anderen Benutzer geben";
+            ASSERT_EQ(lchown(programm.Pfad().c_str(), Anderer, Anderer), 0);
+        }
+        if (fall.gepflanzt == Gepflanzt::Verweis) {
+            SchreibeDatei(Opfer(), "[Position]\nLinks=5\n");
+            if (alsRoot_) {
+                ASSERT_EQ(lchown(Opfer().c_str(), Niemand, Niemand), 0);
+            }
+            fs::create_symlink(Opfer(), programm.Einstellungen());
+        } else if (fall.gepflanzt == Gepflanzt::FremdeDatei) {
+            SchreibeDatei(programm.Einstellungen(), "[Position]\nLinks=5\n");
+            fs::permissions(programm.Einstellungen(),
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read |
+                                fs::perms::others_write);
+        }
+        if (fall.ordnerrechte != 0) {
+            ASSERT_EQ(chmod(programm.Pfad().c_str(), fall.ordnerrechte), 0);
+        }
+    }
+
+    // What stands in the program folder, the owners of its entries included.
+    std::map<std::string, std::string> Inhalt() const {
+        auto inhalt = Bestand(programm.Pfad());
+        for (const auto& eintrag : fs::directory_iterator(programm.Pfad())) {
+            struct stat eigenschaften {};
+            lstat(eintrag.path().c_str(), &eigenschaften);
+            inhalt[eintrag.path().filename().string()] +=
+                " (Besitzer " + std::to_string(eigenschaften.st_uid) + ")";
+        }
+        return inhalt;
+    }
 
     std::string Pfad(const std::string& muster) const {
         if (muster.starts_with("~"))
@@ -108,7 +164,8 @@ class Ablageorte : public testing::TestWithParam<Ablagefall> {
 TEST_P(Ablageorte, EinstellungenUndSkriptAmErwartetenOrt) {
     const auto& fall = GetParam();
     const std::string film = (Heim() / "film.avi").string();
-    const auto programmVorher = Bestand(programm.Pfad());
+    const auto programmVorher = Inhalt();
+    const auto opferVorher = fs::exists(Opfer()) ? LiesDatei(Opfer()) : "";
 
     const auto erste = Starte({"oeffne", film, "skript", "bewege", "30", "40", "schliesse"});
     ASSERT_EQ(erste.Status(), 0) << erste.Ausgabe();
@@ -119,7 +176,7 @@ TEST_P(Ablageorte, EinstellungenUndSkriptAmErwartetenOrt) {
 
     if (fall.schreibgeschuetzt && fall.einstellungenDaneben) {
         // A portable copy on a read-only medium: read as it is, nothing written anywhere.
-        EXPECT_EQ(Bestand(programm.Pfad()), programmVorher);
+        EXPECT_EQ(Inhalt(), programmVorher);
         EXPECT_EQ(zweite.Wert("start"), "5,100");
         return;
     }
@@ -130,8 +187,11 @@ TEST_P(Ablageorte, EinstellungenUndSkriptAmErwartetenOrt) {
     EXPECT_EQ(zweite.Wert("start"), "30,40");
     EXPECT_EQ(zweite.Wert("startordner"), Heim().string());
 
-    if (fall.schreibgeschuetzt) {
-        EXPECT_EQ(Bestand(programm.Pfad()), programmVorher) << "im Programmordner geschrieben";
+    if (fall.gepflanzt == Gepflanzt::Verweis) {
+        EXPECT_EQ(LiesDatei(Opfer()), opferVorher) << "durch den Verweis geschrieben";
+    }
+    if (fall.schreibgeschuetzt || fall.ordnerrechte != 0 || fall.fremderBesitzer) {
+        EXPECT_EQ(Inhalt(), programmVorher) << "im Programmordner geschrieben";
         // Nobody else may read which files the user looks at, or swap the script.
         struct stat skriptordner {};
         ASSERT_EQ(lstat(fs::path(Pfad(fall.skript)).parent_path().c_str(), &skriptordner), 0);
@@ -177,7 +237,48 @@ INSTANTIATE_TEST_SUITE_P(
                    {"XDG_CONFIG_HOME=~/conf"},
                    {},
                    "P/Spurlupe.ini",
-                   "P/video.avs"}),
+                   "P/video.avs"},
+        // Folders others may write to: the user's own folders, whatever stands beside the program.
+        Ablagefall{"FuerAlleBeschreibbarMitVerweis",
+                   false,
+                   false,
+                   {},
+                   {},
+                   "~/.config/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs",
+                   0777,
+                   false,
+                   Gepflanzt::Verweis},
+        Ablagefall{"FuerAlleBeschreibbarMitFremderDatei",
+                   false,
+                   false,
+                   {"XDG_CONFIG_HOME=~/conf", "XDG_RUNTIME_DIR=~/run"},
+                   {},
+                   "~/conf/Spurlupe/Spurlupe.ini",
+                   "~/run/Spurlupe/video.avs",
+                   0777,
+                   false,
+                   Gepflanzt::FremdeDatei},
+        Ablagefall{"KlebrigWieTmpMitVerweis",
+                   false,
+                   false,
+                   {},
+                   {},
+                   "~/.config/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs",
+                   01777,
+                   false,
+                   Gepflanzt::Verweis},
+        Ablagefall{"EinemAnderenMitVerweis",
+                   true,
+                   false,
+                   {},
+                   {},
+                   "~/.config/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs",
+                   0,
+                   true,
+                   Gepflanzt::Verweis}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

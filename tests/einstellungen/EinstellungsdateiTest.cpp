@@ -1,5 +1,6 @@
 // Spurlupe.ini read and written directly, with real files in a folder of each test's own.
 
+#include "Ablageorte.h"
 #include "Einstellungen.h"
 #include "Nutzerlauf.h"
 #include "Testordner.h"
@@ -187,19 +188,19 @@ class Schreiben : public testing::Test {
 };
 
 TEST_F(Schreiben, NeueDateiHatGenauUnsereZeilen) {
-    SchreibeEinstellungen(Datei(), -40, 300, "");
+    SchreibeEinstellungen(Datei(), Fensterstelle{-40, 300}, "");
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=-40", "Oben=300"}));
 }
 
 TEST_F(Schreiben, MitOrdnerAuchDerPfad) {
-    SchreibeEinstellungen(Datei(), 5, 6, "/srv/filme");
+    SchreibeEinstellungen(Datei(), Fensterstelle{5, 6}, "/srv/filme");
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Position]", "Links=5", "Oben=6", "[Pfad]",
                                                   "Video=/srv/filme"}));
 }
 
 TEST_F(Schreiben, OhneOrdnerBleibtDerAlte) {
     SchreibeDatei(Datei(), "[Pfad]\nVideo=/alt\n[Position]\nLinks=1\nOben=2\n");
-    SchreibeEinstellungen(Datei(), 7, 8, "");
+    SchreibeEinstellungen(Datei(), Fensterstelle{7, 8}, "");
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=7",
                                                   "Oben=8"}));
 }
@@ -218,7 +219,7 @@ class Rundreise : public Schreiben, public testing::WithParamInterface<Rundreise
 
 TEST_P(Rundreise, GelesenWieGeschrieben) {
     const auto& fall = GetParam();
-    SchreibeEinstellungen(Datei(), fall.links, fall.oben, fall.video);
+    SchreibeEinstellungen(Datei(), Fensterstelle{fall.links, fall.oben}, fall.video);
     const auto gelesen = LiesEinstellungen(Datei());
     EXPECT_EQ(gelesen.links, fall.links);
     EXPECT_EQ(gelesen.oben, fall.oben);
@@ -236,7 +237,7 @@ class NichtSpeicherbarerOrdner : public Schreiben,
 
 TEST_P(NichtSpeicherbarerOrdner, AlterOrdnerBleibt) {
     SchreibeDatei(Datei(), "[Pfad]\nVideo=/alt\n");
-    SchreibeEinstellungen(Datei(), 1, 2, GetParam());
+    SchreibeEinstellungen(Datei(), Fensterstelle{1, 2}, GetParam());
     EXPECT_EQ(LiesEinstellungen(Datei()).video, "/alt");
     EXPECT_EQ(Zeilen(), (std::vector<std::string>{"[Pfad]", "Video=/alt", "[Position]", "Links=1",
                                                   "Oben=2"}));
@@ -262,22 +263,22 @@ class FremdesBleibt : public Schreiben, public testing::WithParamInterface<Fremd
 
 TEST_P(FremdesBleibt, InhaltUndReihenfolge) {
     SchreibeDatei(Datei(), GetParam().vorher);
-    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    SchreibeEinstellungen(Datei(), Fensterstelle{-1, -2}, "/neu");
     EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), GetParam().nachher));
     EXPECT_EQ(LiesEinstellungen(Datei()).links, -1);
 }
 
 TEST_P(FremdesBleibt, ZweitesSchreibenAendertNichts) {
     SchreibeDatei(Datei(), GetParam().vorher);
-    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    SchreibeEinstellungen(Datei(), Fensterstelle{-1, -2}, "/neu");
     const auto einmal = Zeilen();
-    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    SchreibeEinstellungen(Datei(), Fensterstelle{-1, -2}, "/neu");
     EXPECT_EQ(Zeilen(), einmal);
 }
 
 TEST_P(FremdesBleibt, UnsereSchluesselJeEinmal) {
     SchreibeDatei(Datei(), GetParam().vorher);
-    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    SchreibeEinstellungen(Datei(), Fensterstelle{-1, -2}, "/neu");
     int links = 0, oben = 0, video = 0, position = 0;
     for (std::string zeile : Zeilen()) {
         for (char& zeichen : zeile)
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Schreiben, UnsereSchluesselInJederSchreibweiseErsetzt) {
     SchreibeDatei(Datei(),
                   "[POSITION]\nLINKS=1\n; über oben\nOBEN=2\nlinks=3\n[PFAD]\nVIDEO=/alt\n");
-    SchreibeEinstellungen(Datei(), -1, -2, "/neu");
+    SchreibeEinstellungen(Datei(), Fensterstelle{-1, -2}, "/neu");
     EXPECT_EQ(NamenKlein(Zeilen()),
               (std::vector<std::string>{"[position]", "links=-1", "; über oben", "oben=-2",
                                         "[pfad]", "video=/neu"}));
@@ -361,7 +362,7 @@ TEST_F(Schreiben, VerknuepfungFuehrtZumZiel) {
     Testordner anderswo;
     SchreibeDatei(anderswo / "ziel.ini", "[Position]\nLinks=1\nOben=2\n; im Ziel\n");
     fs::create_symlink(anderswo / "ziel.ini", Datei());
-    SchreibeEinstellungen(Datei(), 3, 4, "");
+    SchreibeEinstellungen(Datei(), Fensterstelle{3, 4}, "");
     EXPECT_EQ(fs::read_symlink(Datei()), anderswo / "ziel.ini");
     EXPECT_TRUE(EnthaeltDerReiheNach(NichtleereZeilen(LiesDatei(anderswo / "ziel.ini")),
                                      {"[Position]", "Links=3", "Oben=4", "; im Ziel"}));
@@ -375,14 +376,14 @@ TEST_F(Schreiben, NeueDateiStattAlteUeberschrieben) {
     const std::string alt = "[Position]\nLinks=1\nOben=2\n";
     SchreibeDatei(Datei(), alt);
     fs::create_hard_link(Datei(), ordner / "zweiter Name");
-    SchreibeEinstellungen(Datei(), 3, 4, "");
+    SchreibeEinstellungen(Datei(), Fensterstelle{3, 4}, "");
     EXPECT_EQ(LiesDatei(ordner / "zweiter Name"), alt);
     EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"Links=3", "Oben=4"}));
 }
 
 TEST_F(Schreiben, KeineZwischendateiBleibtZurueck) {
-    SchreibeEinstellungen(Datei(), 3, 4, "");
-    SchreibeEinstellungen(Datei(), 5, 6, "");
+    SchreibeEinstellungen(Datei(), Fensterstelle{3, 4}, "");
+    SchreibeEinstellungen(Datei(), Fensterstelle{5, 6}, "");
     EXPECT_EQ(Namen(ordner.Pfad()), std::vector<std::string>{"Spurlupe.ini"});
 }
 
@@ -544,7 +545,8 @@ TEST_P(NichtSchreibbar, FehlerUndNichtsVeraendert) {
     if (GetParam().alsNutzer)
         EXPECT_FALSE(SchreibtAlsNutzer(datei));
     else
-        EXPECT_THROW(SchreibeEinstellungen(datei, 1, 2, "/v"), Plattform::Dateifehler);
+        EXPECT_THROW(SchreibeEinstellungen(datei, Fensterstelle{1, 2}, "/v"),
+                     Plattform::Dateifehler);
     EXPECT_EQ(Bestand(ordner.Pfad()), vorher);
 }
 

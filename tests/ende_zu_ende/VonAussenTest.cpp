@@ -111,7 +111,7 @@ TEST_F(VonAussen, AbgelegteDateiZeigtWasDerDialogZeigt) {
     EXPECT_EQ(abgelegt.allgemein, SollAllgemein("xvid_mp3.avi", DllVersion));
     EXPECT_EQ(abgelegt, NachDemDialog(avi));
     // The next "Öffnen" starts beside it.
-    EXPECT_EQ(dialog_->Startordner(), FIXTURE_ORDNER);
+    EXPECT_EQ(dialog_->startordner, FIXTURE_ORDNER);
 }
 
 TEST_F(VonAussen, VonMehrerenDieErste) {
@@ -129,7 +129,7 @@ TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
     fenster->OeffneDatei(mkv);
     EXPECT_EQ(DateiName, mkv);
     EXPECT_EQ(AnzeigeVon(*fenster), NachDemDialog(mkv));
-    EXPECT_EQ(dialog_->Startordner(), FIXTURE_ORDNER);
+    EXPECT_EQ(dialog_->startordner, FIXTURE_ORDNER);
 }
 
 // A name that is no regular file changes nothing, not even the file field: the earlier file
@@ -167,7 +167,7 @@ TEST_P(Abgewiesen, SchonBeimZiehenUndErstRechtBeimAblegen) {
     EXPECT_EQ(DateiName, "");
     EXPECT_EQ(Dateifeld(*fenster), "");
     EXPECT_EQ(LiesAllgemein(*fenster), Allgemein{});
-    EXPECT_EQ(dialog_->Startordner(), "");
+    EXPECT_EQ(dialog_->startordner, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,7 +17,6 @@ class Dialogattrappe : public Oeffnendialog {
     explicit Dialogattrappe(std::string datei) : sonst(std::move(datei)) {}
 
     void SetzeStartordner(const std::string& ordner) override { startordner = ordner; }
-    std::string Startordner() const override { return startordner; }
     std::optional<std::string> Ausfuehren() override {
         ++aufrufe;
         gezeigtIn.push_back(startordner);

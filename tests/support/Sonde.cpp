@@ -57,7 +57,6 @@
 #include "FakeBibliothek.h"
 #include "FakeSteuerung.h"
 #include "Fensterplattform.h"
-#include "Hintergrundarbeit.h"
 #include "InfoLesen.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
@@ -221,13 +220,15 @@ int Fensterlauf(int argc, char* argv[]) {
     Dialogattrappe& antworten = *dialog;
     Mitschrift mitschrift(*dialog, *meldung);
     TForm1 fenster(std::move(dialog), std::move(meldung));
+    // Decided by the same rule as the window's, after the window has made its folders.
+    const Ablageorte ablage = Ablageorte::Bestimme();
     const QPoint start = fenster.pos();
     std::cout << "plattform=" << QGuiApplication::platformName().toStdString() << '\n'
               << "start=" << Stelle(start) << '\n'
               << "groesse=" << fenster.width() << ',' << fenster.height() << '\n'
-              << "startordner=" << antworten.Startordner() << '\n'
-              << "einstellungsdatei=" << Ablage.Einstellungsdatei(ProgPfad) << '\n'
-              << "skriptdatei=" << Ablage.Skriptdatei(ProgPfad) << '\n';
+              << "startordner=" << antworten.startordner << '\n'
+              << "einstellungsdatei=" << ablage.Einstellungsdatei() << '\n'
+              << "skriptdatei=" << ablage.Skriptdatei() << '\n';
     for (const QScreen* bildschirm : QGuiApplication::screens()) {
         const QRect flaeche = bildschirm->geometry();
         std::cout << "bildschirm=" << flaeche.x() << ',' << flaeche.y() << ',' << flaeche.width()
@@ -267,8 +268,7 @@ int Fensterlauf(int argc, char* argv[]) {
             // The generation that writes the script without asking a library about it.
             const auto generation = DllVersion;
             DllVersion = 4;
-            Hintergrundarbeit hintergrund(&fenster);
-            SpieldauerAusSkript(hintergrund);
+            fenster.SpieldauerAusSkript();
             DllVersion = generation;
         } else if (schritt == "programmordner") {
             ProgPfad = argument();
@@ -294,7 +294,8 @@ int Dateien(int argc, char* argv[]) {
     const std::string befehl = argc > 2 ? argv[2] : "";
     try {
         if (befehl == "einstellungen" && argc == 7) {
-            SchreibeEinstellungen(argv[3], std::stoi(argv[4]), std::stoi(argv[5]), argv[6]);
+            SchreibeEinstellungen(argv[3], Fensterstelle{std::stoi(argv[4]), std::stoi(argv[5])},
+                                  argv[6]);
         } else if (befehl == "ersetze" && argc == 5) {
             Plattform::SchreibeErsetzend(argv[3], argv[4]);
         } else if (befehl == "lies" && argc == 4) {

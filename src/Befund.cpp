@@ -1,0 +1,105 @@
+#include "Befund.h"
+
+#include "GanzeZahl.h"
+
+#include <stdexcept>
+
+namespace {
+
+class Analysefehler : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+int AlsZahl(const std::string& text) {
+    const auto zahl = GanzeZahl(text);
+    if (!zahl)
+        throw Analysefehler("keine Zahl: " + text);
+    return *zahl;
+}
+
+void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Befund& befund) {
+    befund.videoseite = true;
+    const std::string codec = quelle.Q(1, 0, "Codec");
+    befund.EditV1 = codec.empty() ? quelle.Q(1, 0, "Codec_String")
+                                  : codec + ": " + quelle.Q(1, 0, "Codec_String");
+    if (befund.EditV1->empty() && fourCC == "VDRM")
+        befund.EditV1 = "VirtualDub Frameserver";
+
+    const std::string breite = quelle.Q(1, 0, "Width");
+    befund.EditV2 = breite + " x " + quelle.Q(1, 0, "Height");
+
+    befund.EditV3 = quelle.Q(1, 0, "Bitrate");
+    if (befund.EditV3->empty())
+        befund.EditV3 = quelle.Q(1, 0, "BitRate_String");
+    const std::string modus = quelle.Q(1, 0, "BitRate_Mode");
+    if (!modus.empty())
+        *befund.EditV3 += " (" + modus + ")";
+    if (befund.EditV3->find('-') != std::string::npos)
+        befund.EditV3->clear();
+
+    befund.EditV4 = quelle.Q(1, 0, "AspectRatio");
+    const std::string verhaeltnis = quelle.Q(1, 0, "AspectRatio_String");
+    if (!verhaeltnis.empty())
+        *befund.EditV4 += " (" + verhaeltnis + ")";
+
+    befund.EditV5 = quelle.Q(1, 0, "FrameRate");
+}
+
+void SetzeTonseiteZusammen(Befundquelle& quelle, int n, Befund::Tonseite& seite) {
+    const std::string codec = quelle.Q(2, n, "Codec");
+    seite.codec = codec.empty() ? "?" : codec;
+    *seite.codec += ": " + quelle.Q(2, n, "Codec_String");
+    seite.bitrate = quelle.Q(2, n, "Bitrate");
+    if (seite.bitrate->empty())
+        seite.bitrate = quelle.Q(2, n, "BitRate_String");
+    const std::string abtastrate = quelle.Q(2, n, "SamplingRate_String");
+    const std::string kanaele = quelle.Q(2, n, "Channels");
+    seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + quelle.Q(2, n, "ChannelMode");
+}
+
+} // namespace
+
+bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& befund) {
+    std::string fourCC;
+    std::string format = quelle.Q(0, 0, "Format");
+    if (!format.empty()) {
+        if (format == "RIFF") {
+            const auto formtyp = quelle.RiffFormtyp();
+            if (!formtyp)
+                return false;
+            fourCC = *formtyp;
+            format += "-" + fourCC;
+        }
+        befund.EditG5 = format + ": " + quelle.Q(0, 0, "Format_String");
+    } else {
+        befund.EditG5 = quelle.Q(0, 0, "Format_String");
+    }
+    befund.EditG1 = quelle.Q(0, 0, "FileSize_String4");
+    befund.EditG2 = quelle.Q(0, 0, "OveralBitrate_String");
+    befund.EditG3 = quelle.Q(0, 0, "PlayTime_String1");
+    format = format.substr(0, 4);
+    if (befund.EditG3->empty() && format == "MPEG")
+        befund.EditG3 = quelle.SpieldauerAusSkript(befund);
+
+    int videos = 0;
+    int tonspuren = 0;
+    if (generation == 4) {
+        videos = AlsZahl(quelle.Q(0, 0, "VideoCount"));
+        tonspuren = AlsZahl(quelle.Q(0, 0, "AudioCount"));
+        befund.EditG4 = std::to_string(tonspuren);
+    } else {
+        // This generation shows the count as the library wrote it, before reading it.
+        befund.EditG4 = quelle.Q(0, 0, "AudioCount");
+        tonspuren = AlsZahl(*befund.EditG4);
+        videos = AlsZahl(quelle.Q(0, 0, "VideoCount"));
+    }
+
+    if (videos > 0)
+        SetzeVideoseiteZusammen(quelle, fourCC, befund);
+    for (int n = 0; n < static_cast<int>(befund.ton.size()) && tonspuren > n; ++n) {
+        befund.tonseiten = n + 1;
+        SetzeTonseiteZusammen(quelle, n, befund.ton[static_cast<std::size_t>(n)]);
+    }
+    return true;
+}

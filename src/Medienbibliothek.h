@@ -1,0 +1,70 @@
+#pragma once
+// The program's one door to the media library. It loads both tables, finds which generation
+// the program can use, and is what the analysis and the script's scan talk through: nothing
+// else in the program calls a table's module. The generation in use is DllVersion, set once at
+// start-up from Pruefe(); the door reads it, so every later call goes through that generation.
+
+#include "Hintergrundarbeit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The library generation in use: 0 none, 4 or 5. Set once at start-up.
+extern std::uint8_t DllVersion;
+
+// True on a system of the modern family from version 5 on, which the Unicode generation of
+// the media library needs.
+bool IstWinNT5();
+
+namespace Medienbibliothek {
+
+// What the version check found: the status line's text, whether it is an error, and the
+// generation the library may be used as (0 when none).
+struct Pruefung {
+    std::string text;
+    bool fehler = false;
+    std::uint8_t generation = 0;
+};
+
+// Loads both tables and asks the library for its version through each complete one (the 0.5
+// answer wins); a library that faults while telling it has told none. Shows nothing itself.
+Pruefung Pruefe();
+
+// Whether a generation is in use at all; without one an analysis asks nothing.
+bool Nutzbar();
+
+// Whether the generation in use reads the play-time script; the 0.4 one cannot.
+bool LiestSkripte();
+
+// One analysis handle, opened through the generation in use. Close() ends it as the last step
+// of an analysis, where a fault counts; on every other way out the destructor closes it and a
+// fault there is of no interest. A fault inside the library arrives as
+// Plattform::BibliotheksFehler.
+class Analyse {
+  public:
+    explicit Analyse(const std::string& datei);
+    ~Analyse();
+    Analyse(const Analyse&) = delete;
+    Analyse& operator=(const Analyse&) = delete;
+
+    // The generation the handle was opened through: 4 or 5.
+    std::uint8_t Generation() const { return generation_; }
+    // Q(art, nummer, parameter): one get, its result copied (null gives the empty text).
+    std::string Q(int art, int nummer, const char* parameter) const;
+    void Close();
+
+  private:
+    std::uint8_t generation_;
+    void* handle_;
+    bool offen_ = true;
+};
+
+// The play-time query of a script (open, "PlayTime_String1", close) as work for another
+// thread, since the library reads every byte of the script's target for it. The work writes
+// the play time into `spieldauer`, which it shares with the caller; the progress and the stop
+// request go through the library's script-scan extension.
+Hintergrundarbeit::Auftrag Skriptscan(const std::string& skript,
+                                      std::shared_ptr<std::string> spieldauer);
+
+} // namespace Medienbibliothek

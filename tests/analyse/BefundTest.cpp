@@ -1,0 +1,378 @@
+// The composition of an analysis without a window: a table of answers in, the fields' texts
+// and pages out, with the order in which the answers were asked for.
+
+#include "Befund.h"
+#include "TypischeAntworten.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// The typical file is a RIFF file.
+const Antwort RiffFormat{0, 0, "Format", "RIFF"};
+
+// What the typical file composes to.
+Befund TypischerBefund() {
+    Befund befund;
+    befund.EditG5 = "RIFF-AVI : Audio Video Interleave";
+    befund.EditG1 = "4.35 MiB";
+    befund.EditG2 = "1 024 kbit/s";
+    befund.EditG3 = "1 h 02 min 05 s";
+    befund.EditG4 = "1";
+    befund.videoseite = true;
+    befund.EditV1 = "XVID: MPEG-4 part 2";
+    befund.EditV2 = "320 x 240";
+    befund.EditV3 = "500 kbit/s (VBR)";
+    befund.EditV4 = "1.333 (4:3)";
+    befund.EditV5 = "25.000";
+    befund.tonseiten = 1;
+    befund.ton[0] = {"55: MP3", "128 kbit/s", "44.1 kHz / 2ch stereo"};
+    return befund;
+}
+
+// Answers from a table (unknown queries answer empty), the calls written down in order. A
+// query named in `fehler` faults, as a library call can.
+class Tabellenquelle : public Befundquelle {
+  public:
+    std::string Q(int art, int nummer, const char* parameter) override {
+        aufrufe.push_back(std::to_string(art) + " " + std::to_string(nummer) + " " + parameter);
+        const auto schluessel = std::make_tuple(art, nummer, std::string(parameter));
+        if (fehler.contains(schluessel))
+            throw std::runtime_error("Fehler der Bibliothek");
+        const auto antwort = antworten.find(schluessel);
+        return antwort == antworten.end() ? std::string() : antwort->second;
+    }
+    std::optional<std::string> RiffFormtyp() override {
+        aufrufe.push_back("Formtyp");
+        if (formtypZuKurz)
+            throw std::runtime_error("Datei zu kurz");
+        return formtyp;
+    }
+    std::string SpieldauerAusSkript(const Befund& bisher) override {
+        aufrufe.push_back("Skript");
+        befundVorDemSkript = bisher;
+        return skriptSpieldauer;
+    }
+
+    void Antworte(const std::vector<Antwort>& liste) {
+        for (const auto& antwort : liste)
+            antworten[{antwort.art, antwort.nummer, antwort.parameter}] = antwort.text;
+    }
+
+    std::map<std::tuple<int, int, std::string>, std::string> antworten;
+    std::map<std::tuple<int, int, std::string>, bool> fehler;
+    std::optional<std::string> formtyp = "AVI ";
+    bool formtypZuKurz = false;
+    std::string skriptSpieldauer = "00:00:04.000";
+    std::optional<Befund> befundVorDemSkript;
+    std::vector<std::string> aufrufe;
+};
+
+// ---- the fields, one row per rule --------------------------------------------------------
+
+struct Fall {
+    const char* name;
+    std::vector<Antwort> antworten;        // changes to the typical answers
+    std::optional<std::string> formtyp;    // the RIFF form type; empty: not to be opened
+    std::function<void(Befund&)> erwartet; // changes to the typical result
+};
+
+void PrintTo(const Fall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class Felder : public testing::TestWithParam<std::tuple<Fall, int>> {};
+
+TEST_P(Felder, WerdenAusDenAntwortenZusammengesetzt) {
+    const auto& [fall, generation] = GetParam();
+    Tabellenquelle quelle;
+    quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
+    quelle.Antworte(fall.antworten);
+    quelle.formtyp = fall.formtyp;
+    Befund erwartet = TypischerBefund();
+    fall.erwartet(erwartet);
+
+    Befund befund;
+    const bool fertig = SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(generation), befund);
+    EXPECT_EQ(fertig, fall.formtyp.has_value());
+    EXPECT_EQ(befund, erwartet);
+}
+
+const std::string Vdrm = "VDRM";
+
+const Fall Faelle[] = {
+    {"Typisch", {}, "AVI ", [](Befund&) {}},
+    {"OhneFormat",
+     {{0, 0, "Format", ""}},
+     "AVI ",
+     [](Befund& b) { b.EditG5 = "Audio Video Interleave"; }},
+    // Only exactly "RIFF" makes the program read the form type itself.
+    {"KleingeschriebenesRiff",
+     {{0, 0, "Format", "riff"}},
+     "AVI ",
+     [](Befund& b) { b.EditG5 = "riff: Audio Video Interleave"; }},
+    {"RiffNichtZuOeffnen", {}, std::nullopt, [](Befund& b) { b = Befund(); }},
+    {"Vdrm",
+     {{1, 0, "Codec", ""}, {1, 0, "Codec_String", ""}},
+     Vdrm,
+     [](Befund& b) {
+         b.EditG5 = "RIFF-VDRM: Audio Video Interleave";
+         b.EditV1 = "VirtualDub Frameserver";
+     }},
+    {"VideoOhneCodecNurDerText",
+     {{1, 0, "Codec", ""}},
+     "AVI ",
+     [](Befund& b) { b.EditV1 = "MPEG-4 part 2"; }},
+    {"BitrateAusDemTextWennDieZahlFehlt",
+     {{1, 0, "Bitrate", ""}, {1, 0, "BitRate_String", "500 Kbps"}},
+     "AVI ",
+     [](Befund& b) { b.EditV3 = "500 Kbps (VBR)"; }},
+    {"BitrateOhneModus",
+     {{1, 0, "BitRate_Mode", ""}},
+     "AVI ",
+     [](Befund& b) { b.EditV3 = "500 kbit/s"; }},
+    {"BitrateMitBindestrich",
+     {{1, 0, "Bitrate", "1-2 Mbit/s"}},
+     "AVI ",
+     [](Befund& b) { b.EditV3 = ""; }},
+    {"BindestrichErstImModus",
+     {{1, 0, "BitRate_Mode", "C-BR"}},
+     "AVI ",
+     [](Befund& b) { b.EditV3 = ""; }},
+    {"OhneVerhaeltnistext",
+     {{1, 0, "AspectRatio_String", ""}},
+     "AVI ",
+     [](Befund& b) { b.EditV4 = "1.333"; }},
+    {"TonspurOhneCodec",
+     {{2, 0, "Codec", ""}},
+     "AVI ",
+     [](Befund& b) { b.ton[0].codec = "?: MP3"; }},
+    {"TonBitrateAusDemText",
+     {{2, 0, "Bitrate", ""}, {2, 0, "BitRate_String", "128 Kbps"}},
+     "AVI ",
+     [](Befund& b) { b.ton[0].bitrate = "128 Kbps"; }},
+    {"OhneStroeme",
+     {{0, 0, "VideoCount", "0"}, {0, 0, "AudioCount", "0"}},
+     "AVI ",
+     [](Befund& b) {
+         const Befund alles = b;
+         b = Befund();
+         b.EditG5 = alles.EditG5;
+         b.EditG1 = alles.EditG1;
+         b.EditG2 = alles.EditG2;
+         b.EditG3 = alles.EditG3;
+         b.EditG4 = "0";
+     }},
+    // Four pages at most; the count shows every track.
+    {"SechsTonspuren",
+     {{0, 0, "AudioCount", "6"}, {2, 3, "Codec", "A4"}, {2, 4, "Codec", "A5"}},
+     "AVI ",
+     [](Befund& b) {
+         b.EditG4 = "6";
+         b.tonseiten = 4;
+         for (auto& seite : {&b.ton[1], &b.ton[2]})
+             *seite = {"?: ", "", " / ch "};
+         b.ton[3] = {"A4: ", "", " / ch "};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Regeln, Felder,
+                         testing::Combine(testing::ValuesIn(Faelle), testing::Values(4, 5)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_Generation" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// ---- the order of the questions ----------------------------------------------------------
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The whole conversation about the typical file; `skript` is what comes between play time and
+// counts, and the counts come in the generation's order.
+std::vector<std::string> Gespraech(int generation, const std::vector<std::string>& skript = {}) {
+    const std::vector<std::string> zaehlungen =
+        generation == 4 ? std::vector<std::string>{"0 0 VideoCount", "0 0 AudioCount"}
+                        : std::vector<std::string>{"0 0 AudioCount", "0 0 VideoCount"};
+    return std::vector<std::string>{"0 0 Format",
+                                    "Formtyp",
+                                    "0 0 Format_String",
+                                    "0 0 FileSize_String4",
+                                    "0 0 OveralBitrate_String",
+                                    "0 0 PlayTime_String1"} +
+           skript + zaehlungen +
+           std::vector<std::string>{"1 0 Codec",
+                                    "1 0 Codec_String",
+                                    "1 0 Width",
+                                    "1 0 Height",
+                                    "1 0 Bitrate",
+                                    "1 0 BitRate_Mode",
+                                    "1 0 AspectRatio",
+                                    "1 0 AspectRatio_String",
+                                    "1 0 FrameRate",
+                                    "2 0 Codec",
+                                    "2 0 Codec_String",
+                                    "2 0 Bitrate",
+                                    "2 0 SamplingRate_String",
+                                    "2 0 Channels",
+                                    "2 0 ChannelMode"};
+}
+
+class Reihenfolge : public testing::TestWithParam<int> {};
+
+TEST_P(Reihenfolge, WieDieBibliothekGefragtWird) {
+    Tabellenquelle quelle;
+    quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
+    Befund befund;
+    ASSERT_TRUE(SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()), befund));
+    EXPECT_EQ(quelle.aufrufe, Gespraech(GetParam()));
+}
+
+// An MPEG file without a play time asks the script between play time and counts; the General
+// page, as composed so far, is there to be shown while the script is scanned.
+TEST_P(Reihenfolge, MpegOhneSpieldauerFragtDasSkript) {
+    Tabellenquelle quelle;
+    quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
+    quelle.Antworte({{0, 0, "Format", "MPEG-PS"}, {0, 0, "PlayTime_String1", ""}});
+    Befund befund;
+    ASSERT_TRUE(SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()), befund));
+
+    auto erwartet = Gespraech(GetParam(), {"Skript"});
+    erwartet.erase(std::find(erwartet.begin(), erwartet.end(), "Formtyp"));
+    EXPECT_EQ(quelle.aufrufe, erwartet);
+    EXPECT_EQ(befund.EditG3, "00:00:04.000");
+    ASSERT_TRUE(quelle.befundVorDemSkript);
+    Befund bisher;
+    bisher.EditG5 = "MPEG-PS: Audio Video Interleave";
+    bisher.EditG1 = "4.35 MiB";
+    bisher.EditG2 = "1 024 kbit/s";
+    bisher.EditG3 = "";
+    EXPECT_EQ(*quelle.befundVorDemSkript, bisher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generationen, Reihenfolge, testing::Values(4, 5));
+
+TEST(Skript, NurFuerMpegOhneSpieldauer) {
+    for (const auto& [format, spieldauer] : std::vector<std::pair<std::string, std::string>>{
+             {"MPG", ""}, {"MPEG-PS", "5 s"}, {"mpeg", ""}}) {
+        Tabellenquelle quelle;
+        quelle.Antworte(TypischeAntworten);
+        quelle.Antworte({RiffFormat});
+        quelle.Antworte({{0, 0, "Format", format}, {0, 0, "PlayTime_String1", spieldauer}});
+        Befund befund;
+        SetzeBefundZusammen(quelle, 5, befund);
+        EXPECT_EQ(std::count(quelle.aufrufe.begin(), quelle.aufrufe.end(), "Skript"), 0) << format;
+        EXPECT_EQ(befund.EditG3, spieldauer) << format;
+    }
+}
+
+// ---- what stands when the analysis fails -------------------------------------------------
+
+struct Abbruch {
+    const char* name;
+    int generation;
+    std::vector<Antwort> antworten;
+    std::tuple<int, int, std::string> fehler; // a query that faults; art -1: none
+    bool formtypZuKurz;
+    std::function<void(Befund&)> erwartet; // what stands, from the empty result
+};
+
+void PrintTo(const Abbruch& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
+
+class Abbrueche : public testing::TestWithParam<Abbruch> {};
+
+TEST_P(Abbrueche, ZeigenWasBisDahinZusammengesetztWar) {
+    const auto& fall = GetParam();
+    Tabellenquelle quelle;
+    quelle.Antworte(TypischeAntworten);
+    quelle.Antworte({RiffFormat});
+    quelle.Antworte(fall.antworten);
+    if (std::get<0>(fall.fehler) >= 0)
+        quelle.fehler[fall.fehler] = true;
+    quelle.formtypZuKurz = fall.formtypZuKurz;
+    Befund erwartet;
+    fall.erwartet(erwartet);
+
+    Befund befund;
+    EXPECT_ANY_THROW(
+        SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(fall.generation), befund));
+    EXPECT_EQ(befund, erwartet);
+}
+
+void Allgemein(Befund& b) {
+    b.EditG5 = "RIFF-AVI : Audio Video Interleave";
+    b.EditG1 = "4.35 MiB";
+    b.EditG2 = "1 024 kbit/s";
+    b.EditG3 = "1 h 02 min 05 s";
+}
+
+const std::tuple<int, int, std::string> Keiner{-1, 0, ""};
+
+const Abbruch Abbruchfaelle[] = {
+    {"LeereVideozahlGeneration4", 4, {{0, 0, "VideoCount", ""}}, Keiner, false, Allgemein},
+    // The 0.5 generation has shown the audio count before the video count fails.
+    {"LeereVideozahlGeneration5",
+     5,
+     {{0, 0, "VideoCount", ""}},
+     Keiner,
+     false,
+     [](Befund& b) {
+         Allgemein(b);
+         b.EditG4 = "1";
+     }},
+    {"TonzahlKeineZahlGeneration5",
+     5,
+     {{0, 0, "AudioCount", "zwei"}},
+     Keiner,
+     false,
+     [](Befund& b) {
+         Allgemein(b);
+         b.EditG4 = "zwei";
+     }},
+    {"TonzahlKeineZahlGeneration4", 4, {{0, 0, "AudioCount", "2 "}}, Keiner, false, Allgemein},
+    {"FormtypZuKurz", 5, {}, Keiner, true, [](Befund&) {}},
+    // A field whose second query faults keeps what its first one gave.
+    {"VideoBitratentextFehlt",
+     5,
+     {{1, 0, "Bitrate", ""}},
+     {1, 0, "BitRate_String"},
+     false,
+     [](Befund& b) {
+         Allgemein(b);
+         b.EditG4 = "1";
+         b.videoseite = true;
+         b.EditV1 = "XVID: MPEG-4 part 2";
+         b.EditV2 = "320 x 240";
+         b.EditV3 = "";
+     }},
+    {"ZweiteTonspur",
+     4,
+     {{0, 0, "AudioCount", "3"}},
+     {2, 1, "Codec_String"},
+     false,
+     [](Befund& b) {
+         b = TypischerBefund();
+         b.EditG4 = "3";
+         b.tonseiten = 2;
+         b.ton[1].codec = "?";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fehler, Abbrueche, testing::ValuesIn(Abbruchfaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
