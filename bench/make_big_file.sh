@@ -2,12 +2,13 @@
 # Makes two files of one kind for the benchmark: about 1 MiB and at least 1 GiB, the big one
 # the small one's streams repeated (remuxed, so its timestamps run on).
 #
-# Usage: bench/make_big_file.sh KIND OUTDIR     KIND: mpg (MPEG-2/MP2 program stream) or
-#        avi (MPEG-4 part 2/MP3)
+# Usage: bench/make_big_file.sh KIND OUTDIR     KIND: mpg (MPEG-2/MP2 program stream),
+#        avi (MPEG-4 part 2/MP3), mkv (H.264/AAC Matroska without statistics tags) or
+#        mp4 (H.264/AAC MPEG-4)
 # Writes OUTDIR/KIND_1MiB.EXT and OUTDIR/KIND_1GiB.EXT; keeps them if they exist.
 set -euo pipefail
 
-kind=${1:?kind: mpg or avi}
+kind=${1:?kind: mpg, avi, mkv or mp4}
 out=${2:?output folder}
 mkdir -p "$out"
 small=$out/${kind}_1MiB.$kind
@@ -23,6 +24,8 @@ if [ ! -s "$small" ]; then
         -f vob "$small" ;;
     avi) ffmpeg_quiet "${sources[@]}" -c:v mpeg4 -vtag XVID -b:v 1800k -c:a libmp3lame \
         -b:a 128k -ac 2 "$small" ;;
+    mkv | mp4) ffmpeg_quiet "${sources[@]}" -c:v libx264 -preset ultrafast -b:v 1800k \
+        -pix_fmt yuv420p -c:a aac -b:a 128k -ac 2 "$small" ;;
     *) echo "unknown kind $kind" >&2; exit 2 ;;
     esac
 fi
@@ -31,6 +34,8 @@ if [ ! -s "$big" ]; then
     size=$(stat -c %s "$small")
     # Muxing overhead differs a little between the copies; a margin keeps the result >= 1 GiB.
     loops=$((1024 * 1024 * 1024 / size * 21 / 20))
-    ffmpeg_quiet -stream_loop "$loops" -i "$small" -map 0 -c copy "$big"
+    # Matroska's muxer writes per-track statistics tags unless told not to: this file is to have
+    # none, like most real ones.
+    ffmpeg_quiet -stream_loop "$loops" -i "$small" -map 0 -c copy -fflags +bitexact "$big"
 fi
 ls -l "$small" "$big"

@@ -23,8 +23,13 @@ std::optional<std::string> GezogeneDatei(const QMimeData* daten) {
     const QList<QUrl> adressen = daten->urls();
     if (adressen.isEmpty() || !adressen.front().isLocalFile())
         return std::nullopt;
-    std::string pfad = adressen.front().toLocalFile().toStdString();
-    if (!Plattform::IstDatei(pfad))
+    // The name's bytes as the address carries them, percent-encoded: decoded to text first, a
+    // name that is no UTF-8 (an old Latin-1 archive's) would lose them.
+    std::string pfad =
+        QByteArray::fromPercentEncoding(adressen.front().path(QUrl::FullyEncoded).toLatin1())
+            .toStdString();
+    // Folders and the like cannot be dropped; a file gone or unreadable by now is told about.
+    if (Plattform::Existiert(pfad) && !Plattform::IstDatei(pfad))
         return std::nullopt;
     return pfad;
 }

@@ -6,16 +6,17 @@
 
 namespace {
 
-class Analysefehler : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 int AlsZahl(const std::string& text) {
     const auto zahl = GanzeZahl(text);
     if (!zahl)
-        throw Analysefehler("keine Zahl: " + text);
+        throw KeineZahl("keine Zahl: " + text);
     return *zahl;
+}
+
+Abfrage FrageAn(Befundquelle& quelle) {
+    return [&quelle](int art, int nummer, const char* parameter) {
+        return quelle.Q(art, nummer, parameter);
+    };
 }
 
 void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Befund& befund) {
@@ -29,14 +30,7 @@ void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Be
     const std::string breite = quelle.Q(1, 0, "Width");
     befund.EditV2 = breite + " x " + quelle.Q(1, 0, "Height");
 
-    befund.EditV3 = quelle.Q(1, 0, "Bitrate");
-    if (befund.EditV3->empty())
-        befund.EditV3 = quelle.Q(1, 0, "BitRate_String");
-    const std::string modus = quelle.Q(1, 0, "BitRate_Mode");
-    if (!modus.empty())
-        *befund.EditV3 += " (" + modus + ")";
-    if (befund.EditV3->find('-') != std::string::npos)
-        befund.EditV3->clear();
+    SetzeVideobitrateZusammen(FrageAn(quelle), befund.EditV3);
 
     befund.EditV4 = quelle.Q(1, 0, "AspectRatio");
     const std::string verhaeltnis = quelle.Q(1, 0, "AspectRatio_String");
@@ -50,15 +44,30 @@ void SetzeTonseiteZusammen(Befundquelle& quelle, int n, Befund::Tonseite& seite)
     const std::string codec = quelle.Q(2, n, "Codec");
     seite.codec = codec.empty() ? "?" : codec;
     *seite.codec += ": " + quelle.Q(2, n, "Codec_String");
-    seite.bitrate = quelle.Q(2, n, "Bitrate");
-    if (seite.bitrate->empty())
-        seite.bitrate = quelle.Q(2, n, "BitRate_String");
+    SetzeTonbitrateZusammen(FrageAn(quelle), n, seite.bitrate);
     const std::string abtastrate = quelle.Q(2, n, "SamplingRate_String");
     const std::string kanaele = quelle.Q(2, n, "Channels");
     seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + quelle.Q(2, n, "ChannelMode");
 }
 
 } // namespace
+
+void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate) {
+    bitrate = q(1, 0, "Bitrate");
+    if (bitrate->empty())
+        bitrate = q(1, 0, "BitRate_String");
+    const std::string modus = q(1, 0, "BitRate_Mode");
+    if (!modus.empty())
+        *bitrate += " (" + modus + ")";
+    if (bitrate->find('-') != std::string::npos)
+        bitrate->clear();
+}
+
+void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate) {
+    bitrate = q(2, n, "Bitrate");
+    if (bitrate->empty())
+        bitrate = q(2, n, "BitRate_String");
+}
 
 bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& befund) {
     std::string fourCC;

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 struct Befund {
@@ -40,9 +42,25 @@ class Befundquelle {
     virtual std::string SpieldauerAusSkript(const Befund& bisher) = 0;
 };
 
+// A count the library answered that is no decimal integer: it found no streams in the file.
+class KeineZahl : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // Composes the analysis into `befund` through `quelle`, in the order the library is asked;
 // `generation` (4 or 5) decides the order of the counts. False when the RIFF file cannot be
 // opened for its form type: the analysis ends there without a message. Any other failure (a
 // fault of a query, a count that is no decimal integer, a form type cut short) is thrown, and
 // `befund` holds what was composed up to it.
 bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& befund);
+
+// One get of an open analysis: Q(art, nummer, parameter).
+using Abfrage = std::function<std::string(int art, int nummer, const char* parameter)>;
+
+// The rate fields of the stream pages as the analysis composes them, asking in its order: the
+// video page's (EditV3) and audio track n's (EditA12, EditA22, ...). Each step lands in the field
+// as it is taken, so a failure leaves what was composed before it. The general page's rate is the
+// one answer "OveralBitrate_String".
+void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate);
+void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate);

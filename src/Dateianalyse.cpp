@@ -4,7 +4,9 @@
 #include "InfoLesen.h"
 
 #include "Befund.h"
+#include "Fehlergrund.h"
 #include "Medienbibliothek.h"
+#include "Ratenmessung.h"
 #include "Zeigerform.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
@@ -18,6 +20,11 @@
 std::string DateiName;
 
 namespace {
+
+// An analysis that found no streams, and whether the library said it cut its work short.
+struct OhneSpuren {
+    Fehlergrund::Fehlschlag art;
+};
 
 // The RIFF form type, one character per byte; empty when the file cannot be opened at all.
 std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
@@ -106,8 +113,12 @@ void TForm1::Button1Click() {
 
 void TForm1::OeffneDatei(const std::string& pfad) {
     // A file dropped during a scan must not change DateiName under the running analysis.
-    if (!ui->Button1->isEnabled() || !Plattform::IstDatei(pfad))
+    if (!ui->Button1->isEnabled() || pfad.empty())
         return;
+    if (const auto grund = Fehlergrund::VorDerAnalyse(pfad)) {
+        MeldeFehler(pfad, *grund);
+        return;
+    }
     Uebernimm(pfad);
     AnalysiereDateiName();
 }
@@ -119,28 +130,41 @@ void TForm1::Uebernimm(const std::string& pfad) {
     OpenDialog1->SetzeStartordner(Plattform::OrdnerVon(DateiName));
 }
 
+void TForm1::MeldeFehler(const std::string& pfad, const std::string& grund) {
+    meldung_->Zeige("Beim Analysieren der Datei " + Plattform::NameVon(pfad) +
+                        " ist ein Fehler aufgetreten.",
+                    grund);
+}
+
 void TForm1::AnalysiereDateiName() {
-    // Only a regular file: reading a FIFO or a device could block the window for good.
-    if (!Plattform::IstDatei(DateiName))
+    // Whatever comes of this choice, the last file's measurement ends here.
+    BeendeRatenmessung();
+    // Only a regular file: reading a FIFO or a device could block the window for good. Where
+    // nothing is, the dialog's choice just ends; anything else the user is told about.
+    if (!Plattform::IstDatei(DateiName)) {
+        if (Plattform::Existiert(DateiName))
+            MeldeFehler(DateiName, Fehlergrund::VorDerAnalyse(DateiName).value_or(""));
         return;
+    }
     VerbergeStromseiten();
     if (!Medienbibliothek::Nutzbar())
         return;
 
-    bool fehlgeschlagen = false;
+    std::optional<std::string> grund;
     {
         // The hourglass, for as long as the library works.
         const Zeigerform sanduhr(Qt::WaitCursor);
         const Gesperrt gesperrt(ui->Button1);
         try {
             Analysiere();
+        } catch (const OhneSpuren& ohne) {
+            grund = Fehlergrund::NachDerAnalyse(DateiName, ohne.art);
         } catch (const std::exception&) {
-            fehlgeschlagen = true;
+            grund = Fehlergrund::NachDerAnalyse(DateiName, Fehlergrund::Fehlschlag::Fehler);
         }
     }
-    if (fehlgeschlagen)
-        meldung_->Zeige("Beim Analysieren der Datei " + Plattform::NameVon(DateiName) +
-                        " ist ein Fehler aufgetreten.");
+    if (grund)
+        MeldeFehler(DateiName, *grund);
 }
 
 void TForm1::Analysiere() {
@@ -151,15 +175,31 @@ void TForm1::Analysiere() {
         Zeige(bisher);
         return SpieldauerAusSkript();
     });
+    bool ganz = false;
     try {
-        if (SetzeBefundZusammen(quelle, analyse.Generation(), befund))
+        ganz = SetzeBefundZusammen(quelle, analyse.Generation(), befund);
+        if (ganz)
             analyse.Close();
+    } catch (const KeineZahl&) {
+        Zeige(befund);
+        // Asked while the handle is still open: whether the library cut its work short.
+        throw OhneSpuren{analyse.Q(0, 0, "Cut") == "1" ? Fehlergrund::Fehlschlag::Abgeschnitten
+                                                       : Fehlergrund::Fehlschlag::KeineMedien};
     } catch (...) {
         // What was found up to the failure is shown as far as it got.
         Zeige(befund);
         throw;
     }
     Zeige(befund);
+    if (ganz && !geschlossen_)
+        messung_ = Ratenmessung::Starte(DateiName, befund,
+                                        [this](const Befund& gemessen) { Zeige(gemessen); });
+}
+
+void TForm1::BeendeRatenmessung() {
+    if (messung_)
+        messung_->Anhalten();
+    messung_.reset();
 }
 
 void TForm1::Zeige(const Befund& befund) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 class Oeffnendialog {
   public:
     virtual ~Oeffnendialog() = default;
@@ -16,8 +18,14 @@ class Oeffnendialog {
 class Meldung {
   public:
     virtual ~Meldung() = default;
-    // A text with one OK button, centred on the screen, captioned with the application title.
-    virtual void Zeige(const std::string& text) = 0;
+    // A text with one OK button, centred on the screen, captioned with the application title;
+    // beneath it, in a line of its own, the reason when one is known (else empty).
+    virtual void Zeige(const std::string& text, const std::string& grund) = 0;
+    // The window the box belongs to: the window manager keeps it above that window.
+    void SetzeFenster(QWidget* fenster) { fenster_ = fenster; }
+
+  protected:
+    QWidget* fenster_ = nullptr;
 };
 
 // Qt's file dialog: no file-type filter and no title of its own.
@@ -32,5 +40,5 @@ class QtOeffnendialog : public Oeffnendialog {
 
 class QtMeldung : public Meldung {
   public:
-    void Zeige(const std::string& text) override;
+    void Zeige(const std::string& text, const std::string& grund) override;
 };

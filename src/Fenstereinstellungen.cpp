@@ -42,6 +42,8 @@ void TForm1::closeEvent(QCloseEvent* ereignis) {
     FormClose();
     // A script scan still being waited for would keep the click, and the program, running.
     hintergrund_->Abbrechen();
+    geschlossen_ = true;
+    BeendeRatenmessung();
     ereignis->accept();
 }
 

@@ -1,21 +1,22 @@
 #include "InfoLesen.h"
 
+#include "Bericht.h"
+#include "Feldanfang.h"
 #include "FesteTabbreite.h"
 #include "Hintergrundarbeit.h"
+#include "Ratenmessung.h"
+#include "Statusfarbe.h"
+#include "Tastatur.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
 
-#include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QPalette>
 #include <QTabBar>
 
 #include <utility>
 
 namespace {
-
-const QColor Rot(255, 0, 0);
 
 // The edit box becomes the label's buddy, so a screen reader names the box by the caption.
 void SetzeText(QLabel* label, const char* text, QLineEdit* feld) {
@@ -47,6 +48,13 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
                    Qt::WindowCloseButtonHint);
     setFixedSize(337, 162);
     setAcceptDrops(true);
+    meldung_->SetzeFenster(this);
+    ZeigeFeldanfaenge(*this);
+    const auto kopieren = [this] {
+        KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), *ui->PageMain));
+    };
+    RichteTastaturEin(*this, *ui->PageMain, {[this] { Button1Click(); }, kopieren});
+    BieteBerichtImKontextmenue(*this, kopieren);
     FormCreate();
 }
 
@@ -85,13 +93,7 @@ std::uint8_t TForm1::DllVersionPruefen() {
 }
 
 void TForm1::ZeigeStatus(const std::string& text, bool fehler) {
-    // The normal state is the window's own text colour (black on the default palette), left
-    // unset so that it follows a palette changed later, as by a switch to a dark theme. Red
-    // is set for that one role only; every other role still follows.
-    QPalette farben;
-    if (fehler)
-        farben.setColor(QPalette::WindowText, Rot);
-    ui->Label1->setPalette(farben);
+    FaerbeStatus(*ui->Label1, fehler);
     ui->Label1->setText(QString::fromStdString(text));
 }
 

@@ -19,6 +19,7 @@ class TForm1;
 }
 struct Befund;
 class Hintergrundarbeit;
+class Ratenmessung;
 
 // Full path of the file last confirmed in the open dialog; empty until then.
 extern std::string DateiName;
@@ -58,8 +59,8 @@ class TForm1 : public QWidget {
     // Lets the user choose a file and shows what the media library finds in it.
     void Button1Click();
     // Shows what the media library finds in a file given from outside the dialog (the command
-    // line, a drop), as if the user had confirmed it there. Anything but an existing regular
-    // file is passed over, as the dialog offers nothing else.
+    // line, a drop), as if the user had confirmed it there. For anything but an existing
+    // regular file the error message tells why it is passed over.
     void OeffneDatei(const std::string& pfad);
 
   protected:
@@ -83,9 +84,13 @@ class TForm1 : public QWidget {
     void Uebernimm(const std::string& pfad);
     // What follows a choice, the same for every way a file was chosen.
     void AnalysiereDateiName();
+    // The error message about the file at `pfad`, with the reason beneath it.
+    void MeldeFehler(const std::string& pfad, const std::string& grund);
     void Analysiere();
     // Shows what an analysis found, as far as it got.
     void Zeige(const Befund& befund);
+    // Stops measuring the rates of the file last analysed; its fields still waiting go empty.
+    void BeendeRatenmessung();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Oeffnendialog> OpenDialog1;
@@ -95,4 +100,8 @@ class TForm1 : public QWidget {
     Ablageorte ablage_;
     // The page that was active when the stream pages were last hidden.
     QWidget* seiteDesNutzers_ = nullptr;
+    // Fills the empty rate fields of the file last analysed, while the window stays usable.
+    std::unique_ptr<Ratenmessung> messung_;
+    // A closed window starts no more measurements, though an analysis it was waiting in ends.
+    bool geschlossen_ = false;
 };

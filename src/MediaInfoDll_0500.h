@@ -30,7 +30,8 @@ std::string A_Get(void* handle, int art, int nummer, const char* parameter);
 void A_Close(void* handle);
 // With a null handle these two reach the library's script-scan extension (its progress,
 // 0..10000, and the option "Scan_Stop"), also while another thread is inside A_Open; a
-// library without it answers 0 and "".
+// library without it answers 0 and "". With a handle, A_Option also reaches the measurement
+// extension ("Measure", "Measure_Stop", the latter from any thread).
 int A_State_Get(void* handle);
 std::string A_Option(void* handle, const char* option, const char* wert);
 

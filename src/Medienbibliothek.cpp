@@ -80,6 +80,16 @@ bool LiestSkripte() {
     return DllVersion == 5;
 }
 
+bool MisstRaten() {
+    if (DllVersion != 5)
+        return false;
+    try {
+        return MediaInfoDll_0500::A_Option(nullptr, "Measure_Supported", "") == "1";
+    } catch (const Plattform::BibliotheksFehler&) {
+        return false;
+    }
+}
+
 Analyse::Analyse(const std::string& datei)
     : generation_(DllVersion), handle_(AufrufeVon(generation_).Open(datei)) {}
 
@@ -101,6 +111,15 @@ void Analyse::Close() {
     AufrufeVon(generation_).Close(handle_);
 }
 
+bool Analyse::Miss() {
+    return generation_ == 5 && MediaInfoDll_0500::A_Option(handle_, "Measure", "") == "1";
+}
+
+void Analyse::HalteMessungAn() const {
+    if (generation_ == 5)
+        MediaInfoDll_0500::A_Option(handle_, "Measure_Stop", "");
+}
+
 Hintergrundarbeit::Auftrag Skriptscan(const std::string& skript,
                                       std::shared_ptr<std::string> spieldauer) {
     return {
@@ -111,9 +130,12 @@ Hintergrundarbeit::Auftrag Skriptscan(const std::string& skript,
             analyse.Close();
         },
         [] { return MediaInfoDll_0500::A_State_Get(nullptr); },
-        // A stopped scan answers an empty play time; a library without the option ignores it.
-        [] { MediaInfoDll_0500::A_Option(nullptr, "Scan_Stop", ""); },
+        [] { HalteSkriptscansAn(); },
     };
+}
+
+void HalteSkriptscansAn() {
+    MediaInfoDll_0500::A_Option(nullptr, "Scan_Stop", "");
 }
 
 } // namespace Medienbibliothek

@@ -37,6 +37,10 @@ bool Nutzbar();
 // Whether the generation in use reads the play-time script; the 0.4 one cannot.
 bool LiestSkripte();
 
+// Whether the library measures the rates a file's headers leave empty (an extension of ours,
+// "Measure_Supported"); only the 0.5 generation is asked. One that faults answering offers none.
+bool MisstRaten();
+
 // One analysis handle, opened through the generation in use. Close() ends it as the last step
 // of an analysis, where a fault counts; on every other way out the destructor closes it and a
 // fault there is of no interest. A fault inside the library arrives as
@@ -54,6 +58,14 @@ class Analyse {
     std::string Q(int art, int nummer, const char* parameter) const;
     void Close();
 
+    // Reads the whole file to measure the rates its headers left empty (the extension's
+    // "Measure"); the gets answer them afterwards. False when stopped or impossible. Runs on the
+    // calling thread, the one thread using the handle meanwhile but for HalteMessungAn().
+    bool Miss();
+    // Asks a running Miss() to end within a tenth of a second, and any later one at once. From
+    // any thread.
+    void HalteMessungAn() const;
+
   private:
     std::uint8_t generation_;
     void* handle_;
@@ -66,5 +78,9 @@ class Analyse {
 // request go through the library's script-scan extension.
 Hintergrundarbeit::Auftrag Skriptscan(const std::string& skript,
                                       std::shared_ptr<std::string> spieldauer);
+
+// Asks every script scan running now, inside an open on any thread, to stop soon; a stopped one
+// answers an empty play time. A library without the extension ignores it.
+void HalteSkriptscansAn();
 
 } // namespace Medienbibliothek

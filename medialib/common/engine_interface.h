@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measured_rates.h"
 #include "media_report.h"
 #include "scan_control.h"
 
@@ -14,7 +15,7 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 2;
+inline constexpr int engine_interface_version = 3;
 
 struct EngineInterface {
     int version;
@@ -27,6 +28,9 @@ struct EngineInterface {
     std::optional<double> (*measure_play_time)(const std::string& path, ScanControl& scan);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
+    // As rate_measurement.h describes; `control` lives in MediaInfo.so like `scan` above, one
+    // per handle.
+    std::optional<MeasuredRates> (*measure_rates)(const std::string& path, ScanControl& control);
 };
 
 // The one symbol the engine exports, looked up by this name.

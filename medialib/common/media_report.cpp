@@ -1,5 +1,7 @@
 #include "media_report.h"
 
+#include <utility>
+
 #include "parameter_names.h"
 
 #include <cassert>
@@ -43,6 +45,10 @@ const StreamFields* MediaReport::stream(StreamKind kind, int number) const {
     if (number < 0 || number >= static_cast<int>(streams.size()))
         return nullptr;
     return &streams[number];
+}
+
+StreamFields* MediaReport::stream(StreamKind kind, int number) {
+    return const_cast<StreamFields*>(std::as_const(*this).stream(kind, number));
 }
 
 int MediaReport::count(StreamKind kind) const {

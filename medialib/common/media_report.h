@@ -38,6 +38,7 @@ class MediaReport {
 
     // Null when the stream does not exist.
     const StreamFields* stream(StreamKind kind, int number) const;
+    StreamFields* stream(StreamKind kind, int number);
     int count(StreamKind kind) const;
 
     bool recognised() const { return recognised_; }

@@ -1,5 +1,6 @@
 #include "avi_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unistd.h>
@@ -11,10 +12,24 @@ namespace {
 // An AVI file holds a handful of top-level chunks; this bounds the walk on damaged files.
 constexpr int most_chunks_walked = 64;
 constexpr std::size_t index_entry_size = 16;
+// Index entries are read in blocks of this many bytes, so a long film's index (some MB) costs
+// no more memory than a short one's.
+constexpr std::size_t index_block_bytes = 64 * 1024;
+// An OpenDML index chunk's header up to its entries; a standard index entry (offset, size).
+constexpr std::size_t standard_index_header_size = 24;
+constexpr std::size_t standard_index_entry_size = 8;
+constexpr std::size_t super_index_header_size = 24;
+constexpr std::size_t super_index_entry_size = 16;
+// The top bit of a standard index entry's size marks a frame that is no key frame.
+constexpr std::uint32_t size_mask = 0x7FFFFFFF;
 
 std::uint32_t little_endian_32(const unsigned char* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::uint64_t little_endian_64(const unsigned char* bytes) {
+    return little_endian_32(bytes) | static_cast<std::uint64_t>(little_endian_32(bytes + 4)) << 32;
 }
 
 bool read_exactly(const RegularFile& file, std::int64_t offset, void* into, std::size_t size) {
@@ -48,7 +63,144 @@ bool belongs_to(const unsigned char* chunk_id, int stream_number) {
            chunk_id[1] == '0' + stream_number % 10;
 }
 
+// Calls each(entry) for every entry_size bytes of the count entries at offset, reading in
+// blocks. False when the file ends before them.
+template <typename Each>
+bool for_each_entry(const RegularFile& file, std::int64_t offset, std::int64_t count,
+                    std::size_t entry_size, Each each) {
+    std::vector<unsigned char> block;
+    const std::int64_t per_block = static_cast<std::int64_t>(index_block_bytes / entry_size);
+    for (std::int64_t done = 0; done < count; done += per_block) {
+        const std::int64_t entries = std::min(per_block, count - done);
+        block.resize(static_cast<std::size_t>(entries) * entry_size);
+        if (!read_exactly(file, offset + done * static_cast<std::int64_t>(entry_size), block.data(),
+                          block.size()))
+            return false;
+        for (std::size_t at = 0; at < block.size(); at += entry_size)
+            each(&block[at]);
+    }
+    return true;
+}
+
+std::optional<AviIndexedStream> idx1_stream(const RegularFile& file, int stream_number) {
+    const IndexLocation index = find_index(file);
+    AviIndexedStream stream;
+    if (!for_each_entry(file, index.offset,
+                        index.size / static_cast<std::int64_t>(index_entry_size), index_entry_size,
+                        [&](const unsigned char* entry) {
+                            if (belongs_to(entry, stream_number)) {
+                                const std::uint32_t size = little_endian_32(entry + 12);
+                                stream.bytes += size;
+                                stream.chunks += size > 0;
+                            }
+                        }) ||
+        stream.chunks == 0)
+        return std::nullopt;
+    return stream;
+}
+
+// The chunks of a list between offset and end; calls each(id, data offset, data size) until it
+// returns true. Bounded like the top-level walk.
+template <typename Each>
+void walk_chunks(const RegularFile& file, std::int64_t offset, std::int64_t end, Each each) {
+    for (int walked = 0; walked < most_chunks_walked && offset + 8 <= end; ++walked) {
+        unsigned char header[12];
+        if (!read_exactly(file, offset, header, sizeof header))
+            return;
+        const std::int64_t size = little_endian_32(header + 4);
+        if (each(std::string_view(reinterpret_cast<const char*>(header), 4),
+                 std::string_view(reinterpret_cast<const char*>(header + 8), 4), offset + 8,
+                 std::min(size, end - offset - 8)))
+            return;
+        offset += 8 + size + (size & 1);
+    }
+}
+
+// Where the super index ("indx") of the stream's header list sits; {0, 0} without one.
+IndexLocation find_super_index(const RegularFile& file, int stream_number) {
+    IndexLocation found;
+    walk_chunks(
+        file, 12, file.size(),
+        [&](std::string_view id, std::string_view list_type, std::int64_t data, std::int64_t size) {
+            if (id != "LIST" || list_type != "hdrl")
+                return false;
+            int stream = 0;
+            walk_chunks(file, data + 4, data + size,
+                        [&](std::string_view inner, std::string_view inner_type,
+                            std::int64_t inner_data, std::int64_t inner_size) {
+                            if (inner != "LIST" || inner_type != "strl")
+                                return false;
+                            if (stream++ != stream_number)
+                                return false;
+                            walk_chunks(file, inner_data + 4, inner_data + inner_size,
+                                        [&](std::string_view chunk, std::string_view,
+                                            std::int64_t chunk_data, std::int64_t chunk_size) {
+                                            if (chunk != "indx")
+                                                return false;
+                                            found = {chunk_data, chunk_size};
+                                            return true;
+                                        });
+                            return true;
+                        });
+            return true;
+        });
+    return found;
+}
+
+// The entries a standard index chunk ("ix00") lists, added to stream; false when it is no such
+// chunk.
+bool add_standard_index(const RegularFile& file, std::int64_t offset, AviIndexedStream& stream) {
+    unsigned char header[8 + standard_index_header_size];
+    if (offset < 0 || !read_exactly(file, offset, header, sizeof header) ||
+        std::memcmp(header, "ix", 2) != 0)
+        return false;
+    const std::int64_t chunk_size = little_endian_32(header + 4);
+    const std::int64_t count = std::min<std::int64_t>(
+        little_endian_32(header + 12),
+        (chunk_size - static_cast<std::int64_t>(standard_index_header_size)) /
+            static_cast<std::int64_t>(standard_index_entry_size));
+    return for_each_entry(file, offset + static_cast<std::int64_t>(sizeof header), count,
+                          standard_index_entry_size, [&](const unsigned char* entry) {
+                              const std::uint32_t size = little_endian_32(entry + 4) & size_mask;
+                              stream.bytes += size;
+                              stream.chunks += size > 0;
+                          });
+}
+
+std::optional<AviIndexedStream> opendml_stream(const RegularFile& file, int stream_number) {
+    const IndexLocation super = find_super_index(file, stream_number);
+    unsigned char header[super_index_header_size];
+    if (super.size < static_cast<std::int64_t>(sizeof header) ||
+        !read_exactly(file, super.offset, header, sizeof header))
+        return std::nullopt;
+    const std::int64_t count = std::min<std::int64_t>(
+        little_endian_32(header + 4), (super.size - static_cast<std::int64_t>(sizeof header)) /
+                                          static_cast<std::int64_t>(super_index_entry_size));
+    std::vector<std::int64_t> chunk_offsets;
+    if (count <= 0 ||
+        !for_each_entry(file, super.offset + static_cast<std::int64_t>(sizeof header), count,
+                        super_index_entry_size, [&](const unsigned char* entry) {
+                            chunk_offsets.push_back(static_cast<std::int64_t>(
+                                little_endian_64(entry) & 0x7FFFFFFFFFFFFFFF));
+                        }))
+        return std::nullopt;
+    AviIndexedStream stream;
+    for (std::int64_t offset : chunk_offsets) {
+        if (!add_standard_index(file, offset, stream))
+            return std::nullopt;
+    }
+    if (stream.chunks == 0)
+        return std::nullopt;
+    return stream;
+}
+
 } // namespace
+
+std::optional<AviIndexedStream> avi_indexed_stream(const RegularFile& file, int stream_number) {
+    if (std::optional<AviIndexedStream> stream = opendml_stream(file, stream_number))
+        return stream;
+    return idx1_stream(file, stream_number);
+}
 
 std::vector<std::uint32_t> avi_indexed_chunk_sizes(const RegularFile& file, int stream_number,
                                                    int max_entries) {

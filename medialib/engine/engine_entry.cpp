@@ -3,6 +3,7 @@
 
 #include "exact_play_time.h"
 #include "file_analysis.h"
+#include "rate_measurement.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,6 +45,7 @@ constexpr medialib::EngineInterface engine_table{
     medialib::analyse_file,
     medialib::measure_play_time,
     decoder_list,
+    medialib::measure_rates,
 };
 
 } // namespace

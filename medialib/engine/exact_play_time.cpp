@@ -49,6 +49,17 @@ class TimeSpan {
     double latest_ = -INFINITY;
 };
 
+// A stream without any timestamps (an MPEG video elementary stream whose parser found no frame
+// rate to time by when it split the frames) still has its frame count and its sequence header's
+// frame rate.
+std::optional<double> frame_count_length(const AVStream& stream, std::int64_t frames) {
+    const AVRational rate =
+        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (frames <= 0 || rate.num <= 0 || rate.den <= 0)
+        return std::nullopt;
+    return static_cast<double>(frames) / av_q2d(rate);
+}
+
 std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
     if (scan.stop_requested)
         return std::nullopt;
@@ -67,16 +78,21 @@ std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
     if (!packet)
         return std::nullopt;
     TimeSpan span;
+    const int video = av_find_best_stream(&context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::int64_t video_frames = 0;
     while (av_read_frame(&context, packet.get()) >= 0) {
         const auto index = static_cast<unsigned>(packet->stream_index);
         if (index < context.nb_streams && timed_stream(*context.streams[index]))
             span.add(*packet, context.streams[index]->time_base);
+        video_frames += packet->stream_index == video;
         av_packet_unref(packet.get());
     }
     // A stopped scan saw only part of the packets; their span would be too short.
     if (input->cut_short())
         return std::nullopt;
-    return span.length();
+    if (std::optional<double> length = span.length())
+        return length;
+    return video >= 0 ? frame_count_length(*context.streams[video], video_frames) : std::nullopt;
 }
 
 } // namespace

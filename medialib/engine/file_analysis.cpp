@@ -5,11 +5,14 @@
 #include "container_names.h"
 #include "ebml_header.h"
 #include "media_input.h"
+#include "mpeg_audio_frames.h"
+#include "ogg_pages.h"
 #include "stream_description.h"
 #include "text_format.h"
 #include "track_rate.h"
 
 #include <optional>
+#include <string_view>
 
 namespace medialib {
 
@@ -27,11 +30,23 @@ bool is_audio(const AVStream& stream) {
     return stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
 }
 
+bool format_is(const AVFormatContext& context, std::string_view name) {
+    return std::string_view(context.iformat->name) == name;
+}
+
+// A declared track rate can be an encoder's aim rather than what it made (FLV's onMetaData,
+// RealMedia's stream headers): 800 kbit/s of video in a file of 436 in all. Rates whose sum
+// the whole file cannot carry are not the tracks' rates.
+constexpr double declared_rates_margin = 1.02;
+
 // Where the headers give no play time, libavformat derives one from the bit rate, which is
 // often far off and then not shown. For plain PCM the rate is constant and exactly known, so
 // the bytes after the header over that rate are the play time (but for trailing chunks such as
-// an AVI's index, a few milliseconds' worth).
+// an AVI's index, a few milliseconds' worth). DV too: every frame has the same size, from
+// which libavformat's rate comes.
 bool rate_is_exact_throughout(const AVFormatContext& context) {
+    if (format_is(context, "dv"))
+        return context.bit_rate > 0;
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVCodecParameters& codec = *context.streams[i]->codecpar;
         if (!is_plain_pcm(codec) || codec.bit_rate != uncompressed_audio_bit_rate(codec))
@@ -50,12 +65,17 @@ std::optional<double> play_time_seconds(const AVFormatContext& context) {
 
 // libavformat's rate for AAC in an ADTS stream is the mean of the first frames it read: the
 // frame headers state none.
-bool header_states_rate(const AVFormatContext& context, const AVStream& stream) {
-    return !(std::string_view(context.iformat->name) == "aac" &&
-             stream.codecpar->codec_id == AV_CODEC_ID_AAC);
+// So is its rate for an MP3 whose frames declare different rates without a VBR header to count
+// them: the first frame's.
+bool header_states_rate(const AVFormatContext& context, const AVStream& stream,
+                        const MpegAudioStart& mpeg_audio) {
+    if (format_is(context, "mp3") && !mpeg_audio.has_rate_header && mpeg_audio.rates_differ)
+        return false;
+    return !(format_is(context, "aac") && stream.codecpar->codec_id == AV_CODEC_ID_AAC);
 }
 
-std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time) {
+std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time,
+                              const MpegAudioStart& mpeg_audio) {
     if (play_time && *play_time > 0) {
         double rate = static_cast<double>(input.file().size()) * 8 / *play_time;
         return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
@@ -65,7 +85,8 @@ std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> pla
     // averaged over a few frames included.
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
-        if (has_variable_rate_marker(*stream.codecpar) || !header_states_rate(context, stream))
+        if (has_variable_rate_marker(*stream.codecpar) ||
+            !header_states_rate(context, stream, mpeg_audio))
             return 0;
     }
     return context.bit_rate > 0 ? context.bit_rate : 0;
@@ -105,11 +126,50 @@ std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVSt
     return indexed_frame_sizes(stream, frames_sized);
 }
 
-// What the analysis learnt before libavformat read any frames.
+// The rate of a track's chunks as an AVI file's indexes list them, over the track's duration:
+// for video one frame per chunk that holds one, else the stream's length from its header, else
+// the file's play time.
+std::int64_t chunk_index_rate(const MediaInput& input, const AVStream& stream,
+                              std::optional<double> play_time) {
+    std::optional<AviIndexedStream> indexed = avi_indexed_stream(input.file(), stream.index);
+    if (!indexed)
+        return 0;
+    const AVRational frame_rate =
+        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    double seconds = play_time.value_or(0);
+    if (is_video(stream) && frame_rate.num > 0 && frame_rate.den > 0)
+        seconds = static_cast<double>(indexed->chunks) / av_q2d(frame_rate);
+    else if (stream.duration > 0 && stream.time_base.num > 0 && stream.time_base.den > 0)
+        seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    if (seconds <= 0)
+        return 0;
+    const double rate = static_cast<double>(indexed->bytes) * 8 / seconds;
+    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+}
+
+// Forgets the declared rates when their sum exceeds what the whole file carries.
+void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t overall) {
+    double declared = 0;
+    for (const TrackRate& rate : rates)
+        declared +=
+            rate.source == RateSource::Declared ? static_cast<double>(rate.bits_per_second) : 0;
+    if (overall <= 0 || declared <= static_cast<double>(overall) * declared_rates_margin)
+        return;
+    for (TrackRate& rate : rates) {
+        if (rate.source == RateSource::Declared)
+            rate = TrackRate{};
+    }
+}
+
+// What the analysis learnt before libavformat read any frames, and how the reading ended.
 struct FileStart {
     std::optional<std::string> riff_form;
     std::optional<std::string> ebml_doc_type;
-    std::int64_t header_bytes = 0; // where libavformat's reading of the headers ended
+    std::int64_t header_bytes = 0; // where the headers end
+    // The reading stopped at the work bound: what libavformat derived from the part it read
+    // (a play time from the last timestamp it saw) says nothing about the whole file.
+    bool cut = false;
+    MpegAudioStart mpeg_audio;
 };
 
 void describe_file(const MediaInput& input, const FileStart& start, MediaReport& report) {
@@ -130,22 +190,38 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
     ContainerName name = container_name(context, is_riff, start.ebml_doc_type.value_or(""));
     general.set("Format", name.format);
     general.set("Format_String", name.description);
-    std::optional<double> play_time = play_time_seconds(context);
+    // A play time the headers state holds for a cut read too; one from the timestamps read
+    // (or from a rate over the size) covers only the part read.
+    std::optional<double> play_time =
+        start.cut && context.duration_estimation_method != AVFMT_DURATION_FROM_STREAM
+            ? std::nullopt
+            : play_time_seconds(context);
     if (play_time)
         general.set("PlayTime_String1", format_play_time(*play_time));
-    std::int64_t overall = overall_bit_rate(input, play_time);
+    std::int64_t overall = overall_bit_rate(input, play_time, start.mpeg_audio);
     general.set("OveralBitrate_String", format_bit_rate(overall));
     general.set("VideoCount", std::to_string(videos));
     general.set("AudioCount", std::to_string(audios));
 
     const bool is_avi = riff_form == "AVI ";
     const bool sizes_listed = is_mpeg4_family(context);
-    const std::int64_t lone_rate = lone_track_rate(input, start.header_bytes, play_time);
+    // An AVI's chunk headers, padding and indexes are no track's; its indexes give the rate.
+    const std::int64_t lone_rate =
+        is_avi ? 0 : lone_track_rate(input, start.header_bytes, play_time);
+    std::vector<TrackRate> rates;
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
-        const TrackRate rate = exact_track_rate(
-            stream, RateSurroundings{header_states_rate(context, stream), sizes_listed,
-                                     is_play_stream(stream) ? lone_rate : 0});
+        RateSurroundings surroundings{header_states_rate(context, stream, start.mpeg_audio),
+                                      is_audio(stream) ? start.mpeg_audio.header_bit_rate : 0,
+                                      is_avi ? chunk_index_rate(input, stream, play_time) : 0,
+                                      sizes_listed, is_play_stream(stream) ? lone_rate : 0};
+        rates.push_back(exact_track_rate(stream, surroundings));
+    }
+    if (play_time)
+        drop_impossible_declared_rates(rates, overall);
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream& stream = *context.streams[i];
+        const TrackRate& rate = rates[i];
         if (is_video(stream)) {
             VideoSurroundings surroundings{is_riff, rate, 0,
                                            first_frame_sizes(input, stream, is_avi)};
@@ -190,7 +266,7 @@ MediaReport analyse_file(const std::string& path, ScanControl* scan) {
         return report;
     report.general().set("FileSize_String4", format_file_size(file->size()));
     const std::string first_bytes = file->read_start(ebml_header_bytes);
-    FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0};
+    FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0, false, {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
     // libavformat would load an AVI's whole index from the end of the file; read as a stream,
@@ -205,6 +281,14 @@ MediaReport analyse_file(const std::string& path, ScanControl* scan) {
     }
     start.header_bytes = avio_tell(input->context().pb);
     input->find_stream_info();
+    start.cut = input->cut_short();
+    const AVFormatContext& context = input->context();
+    // libavformat reads on into the data to open an Ogg file; its headers have pages of their
+    // own.
+    if (format_is(context, "ogg"))
+        start.header_bytes = ogg_header_bytes(input->file());
+    if (format_is(context, "mp3"))
+        start.mpeg_audio = read_mpeg_audio_start(input->file());
     describe_file(*input, start, report);
     return report;
 }

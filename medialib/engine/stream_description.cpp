@@ -1,5 +1,6 @@
 #include "stream_description.h"
 
+#include "aspect_ratio.h"
 #include "bit_rates.h"
 #include "codec_names.h"
 #include "text_format.h"
@@ -36,14 +37,25 @@ void describe_aspect_ratio(const AVStream& stream, StreamFields& fields) {
     if (num <= 0 || den <= 0)
         return;
     fields.set("AspectRatio", format_fixed(static_cast<double>(num) / den, 3));
-    fields.set("AspectRatio_String", std::to_string(num) + ":" + std::to_string(den));
+    fields.set("AspectRatio_String", aspect_ratio_name(num, den));
+}
+
+// Timestamps in a container with a clock of its own (ASF, FLV, Matroska: milliseconds) make
+// libavformat guess one frame per tick where the frames' timing is irregular; that is the
+// container's clock, not how often pictures come. Containers that time each stream by its frame
+// duration (AVI, DV, Ogg) have a time base equal to the true frame rate, far below a thousand.
+constexpr int slowest_clock_ticks = 1000;
+
+bool is_clock_tick(AVRational rate, AVRational time_base) {
+    return usable(time_base) && av_cmp_q(rate, av_inv_q(time_base)) == 0 &&
+           av_cmp_q(rate, AVRational{slowest_clock_ticks, 1}) >= 0;
 }
 
 std::string frame_rate(const AVStream& stream) {
-    if (usable(stream.avg_frame_rate))
-        return format_fixed(av_q2d(stream.avg_frame_rate), 3);
-    if (usable(stream.r_frame_rate))
-        return format_fixed(av_q2d(stream.r_frame_rate), 3);
+    for (AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
+        if (usable(rate) && !is_clock_tick(rate, stream.time_base))
+            return format_fixed(av_q2d(rate), 3);
+    }
     return {};
 }
 

@@ -7,9 +7,13 @@ namespace medialib {
 
 TrackRate exact_track_rate(const AVStream& stream, const RateSurroundings& surroundings) {
     if (surroundings.header_states_rate) {
+        if (surroundings.rate_header_rate > 0)
+            return {surroundings.rate_header_rate, RateSource::Declared};
         if (std::int64_t declared = declared_bit_rate(*stream.codecpar); declared > 0)
             return {declared, RateSource::Declared};
     }
+    if (surroundings.chunk_index_rate > 0)
+        return {surroundings.chunk_index_rate, RateSource::ChunkIndex};
     if (std::int64_t statistics = statistics_bit_rate(stream); statistics > 0)
         return {statistics, RateSource::Statistics};
     if (surroundings.sizes_listed) {

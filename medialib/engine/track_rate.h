@@ -12,6 +12,7 @@ namespace medialib {
 enum class RateSource {
     None,
     Declared,    // the track's own header
+    ChunkIndex,  // the sizes of every chunk as the container's index lists them (AVI)
     Statistics,  // the container's per-track statistics (Matroska's BPS, NUMBER_OF_BYTES)
     ListedSizes, // the sizes of every sample as the container's header lists them (MP4/MOV)
     LoneTrack,   // the file's overall rate, the file holding this one track
@@ -27,6 +28,12 @@ struct RateSurroundings {
     // False where libavformat's value for the track is a mean over the first frames it read
     // rather than anything a header states (raw AAC, whose frame headers state no rate).
     bool header_states_rate = true;
+    // Where a VBR header (MP3's Xing, VBRI) counts the stream's bytes and frames: the rate they
+    // give without the header frame, in place of libavformat's, which counts it; else 0.
+    std::int64_t rate_header_rate = 0;
+    // The sum of the sizes of the track's chunks as an AVI file's indexes list them, over the
+    // track's duration; 0 without an index.
+    std::int64_t chunk_index_rate = 0;
     // The container's header lists every sample's size (MP4/MOV).
     bool sizes_listed = false;
     // The file's overall rate less its header bytes where the file holds this track alone;

@@ -60,8 +60,11 @@
  * chunks or elements, or a long stretch without a packet) ends after that fixed amount of work
  * whatever its size. A file cut short this way answers what was found up to then: its size
  * always, its format, counts and stream values when the headers read so far gave them, and
- * otherwise as a file not recognised as media. Play-time scans are not bounded this way; they
- * read the whole file and can be stopped (MediaInfoA_Option "Scan_Stop").
+ * otherwise as a file not recognised as media. It answers nothing that depends on the part it
+ * did not read: a play time only where a header states it (not from the timestamps read, nor
+ * from a rate over the size), and so an overall rate and a lone track's rate only then.
+ * Play-time scans are not bounded this way; they read the whole file and can be stopped
+ * (MediaInfoA_Option "Scan_Stop").
  *
  * Bounded memory. The engine sets FFmpeg's ceiling for a single allocation (av_max_alloc) to
  * 256 MiB before it first reads a file. Damaged and hostile files state sizes (of a text, an
@@ -153,7 +156,9 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOE
 /* ---- 0.4-only build: the handle functions, UTF-8 ---------------------------------------- */
 
 /*
- * Analyses the file at path (UTF-8) and returns a new handle for it.
+ * Analyses the file at path and returns a new handle for it. The path is taken as the bytes
+ * the system names the file by, as open(2) takes it: UTF-8 on a UTF-8 system, and a name that is
+ * no UTF-8 (an old Latin-1 archive's) works as well.
  *
  * Only regular files are read: directories, FIFOs, sockets and devices are refused without
  * being read (nothing blocks), as are missing and unreadable files. A direct open reads the
@@ -164,8 +169,10 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOE
  * A file of at most a few KiB whose whole content is the single line DirectShowSource("PATH")
  * ended by LF or CR LF is a play-time script: the handle then describes the file PATH (relative
  * paths are taken from the script's folder) as a direct open would, except that
- * PlayTime_String1 is measured from the timestamps of every packet of PATH, reading the whole
- * file without decoding it. The script itself is never run. In the full build this scan
+ * PlayTime_String1 is measured from the timestamps of every packet of PATH (or, for a stream
+ * without any, its frame count at its frame rate), reading the whole file without decoding it;
+ * where the headers gave no OveralBitrate_String, it is PATH's size over that play time. The
+ * script itself is never run. In the full build this scan
  * reports its progress and can be stopped from another thread (MediaInfoA_State_Get with a
  * null handle, MediaInfoA_Option "Scan_Stop"); a stopped scan leaves PlayTime_String1 "".
  *
@@ -197,11 +204,15 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
  *   OveralBitrate_String "1 024 kbit/s": file size over play time, or, without a play time, the
  *                        sum of the rates the streams' headers state (none when one of them
- *                        states only "variable" or, as raw AAC, nothing)
+ *                        states only "variable", or, as raw AAC and an MP3 whose frames declare
+ *                        different rates without a Xing or VBRI header, nothing true)
  *   PlayTime_String1     "00:01:23.456" when the headers or the timestamps near the start and
  *                        end of the file give it, or, where every stream is plain PCM, the
  *                        bytes after the header over their exact rate (a PCM-only AVI, a WAVE
- *                        whose header gives no length); "" when only a bit-rate guess would
+ *                        whose header gives no length), or, for DV, the size over the fixed
+ *                        frame size (120 000 bytes at 29.97 fps, 144 000 at 25 fps) times the
+ *                        frame duration; "" when only a bit-rate guess would (a VBR MP3
+ *                        without a Xing or VBRI header)
  *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
  *                        media, "" for a file not recognised as media. A RIFF form libavformat
  *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
@@ -217,27 +228,45 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        1. the track's own header (MPEG audio frame headers, WAVE and AVI
  *                           format chunks, MPEG-1/2 sequence headers unless they say only
  *                           "variable"; in MPEG-4 files libavformat's value, the sum of
- *                           the sample sizes in the sample tables over the track's duration);
- *                        2. the container's per-track statistics: Matroska and WebM tags BPS,
+ *                           the sample sizes in the sample tables over the track's duration;
+ *                           for an MP3 with a Xing or VBRI header, its byte count less the
+ *                           header frame itself over its frame count's duration; an MP3 whose
+ *                           frames in the first 64 KiB declare different rates, without such
+ *                           a header, states none). Declared rates whose sum exceeds the
+ *                           overall rate by more than 2 % state an encoder's aim, not the
+ *                           tracks' rates (FLV's onMetaData, RealMedia's stream headers), and
+ *                           none of them is answered;
+ *                        2. for AVI: the sum of the sizes of the track's chunks as the OpenDML
+ *                           indexes list them (every RIFF part), else the idx1 index, over the
+ *                           track's duration (video: its non-empty chunks at the frame rate);
+ *                           chunk headers, padding and the indexes are no track's (the
+ *                           indexes are read whole: 8 to 16 bytes per chunk, a few MB for a
+ *                           film of some hours);
+ *                        3. the container's per-track statistics: Matroska and WebM tags BPS,
  *                           else NUMBER_OF_BYTES over DURATION, with or without a language
  *                           suffix ("BPS-eng");
- *                        3. the sizes the container's header lists for every sample (MPEG-4
+ *                        4. the sizes the container's header lists for every sample (MPEG-4
  *                           sample tables) over the track's duration;
- *                        4. for a file that holds this one track (cover pictures aside): the
- *                           file's size less the header bytes read before the first frame,
- *                           over the play time (FLAC, MP3, an MPEG elementary stream with a
- *                           play time).
- *                        Nothing else. By container, the rate comes from: AVI and WAVE, the
- *                        format chunk (audio; AVI video see BitRate_String); MPEG-4 and
+ *                        5. for a file that holds this one track (cover pictures aside; not
+ *                           AVI): the file's size less the header bytes over the play time
+ *                           (FLAC, MP3, an MPEG elementary stream with a play time; for Ogg
+ *                           the header pages, the pages before the first that ends a data
+ *                           packet; elsewhere what libavformat read before the first frame).
+ *                        Nothing else, unless MediaInfoA_Option "Measure" measured it. By
+ *                        container, the rate comes from: WAVE, the format chunk; AVI, the
+ *                        format chunk (audio), the indexes (2); MPEG-4 and
  *                        QuickTime, the sample tables; Matroska and WebM, the statistics tags
  *                        (none without them); MPEG-PS and MPEG-TS, the stream headers (MPEG
  *                        audio; MPEG video only where its sequence header states a rate);
- *                        FLAC, 4; MP3 and AC-3 files, their frame headers; MPEG video
- *                        elementary streams, the sequence header, else 4 when the file gives
- *                        a play time; raw AAC, nothing (its frame headers state no rate and
- *                        no length).
- *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video the mean size
- *                        of the first 250 frames its index lists times the frame rate; for PCM
+ *                        FLAC and Ogg of one track, 5; MP3, the Xing or VBRI header, else the
+ *                        frame headers when they agree; AC-3 files, their frame headers; MPEG
+ *                        video elementary streams, the sequence header, else 5 when the file
+ *                        gives a play time; FLV and RealMedia, their declared rates within the
+ *                        2 % bound; DV, the codec's nominal rate; raw AAC, nothing (its frame
+ *                        headers state no rate and no length).
+ *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video (where 2 could
+ *                        not be read whole) the mean size of the first 250 frames its index
+ *                        lists times the frame rate; for PCM
  *                        audio bits per sample times sampling rate times channels.
  *                        Bit-rate texts never contain a hyphen.
  *   BitRate_Mode         only beside a Bitrate or BitRate_String, "VBR" or "CBR" where the
@@ -247,8 +276,14 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        for lossless codecs other than PCM (FLAC, ALAC), "CBR" for PCM,
  *                        else whether the sizes an MP4 sample table lists vary.
  *   AspectRatio          display aspect ratio as a decimal: "1.333"
- *   AspectRatio_String   the same as a reduced ratio: "4:3"
- *   FrameRate            frames per second: "25.000"
+ *   AspectRatio_String   the same as a person names it: the closest of 1:1, 5:4, 4:3, 3:2,
+ *                        16:10, 16:9, 1.85:1, 2:1, 2.35:1, 2.39:1 when AspectRatio's exact
+ *                        value is within 1 % of it ("4:3" for MPEG-1's 1958:1467), else the
+ *                        reduced fraction ("11:9")
+ *   FrameRate            frames per second: "25.000"; "" where libavformat's only value is
+ *                        one frame per tick of a container clock of 1000 ticks a second or
+ *                        finer (ASF, FLV, Matroska timestamps too few or too irregular to time
+ *                        the frames)
  *   SamplingRate_String  "44.1 kHz", "48 kHz"
  *   Channels             "2"
  *   ChannelMode          "mono", "stereo", else libavutil's layout name ("5.1(side)")
@@ -310,8 +345,8 @@ MEDIAINFO_API const char16_t* MediaInfo_GetI(void* handle, int streamKind, int s
 MEDIAINFO_API const char16_t* MediaInfo_Inform(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
- * The options of MediaInfoA_Option. The handle is not used, so the answer lives in a buffer of
- * the library, valid until the next call of MediaInfo_Option.
+ * The options of MediaInfoA_Option, the handle ones ("Measure"...) included. The answer lives in
+ * a buffer of the library, valid until the next call of MediaInfo_Option.
  */
 MEDIAINFO_API const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
                                                const char16_t* value) MEDIAINFO_NOEXCEPT;
@@ -326,8 +361,9 @@ MEDIAINFO_API int MediaInfo_Count_Get(void* handle, int streamKind,
 /* ---- Full build: the 0.5 table's UTF-8 functions ---------------------------------------- */
 
 /*
- * Analyses the file at path (UTF-8) and returns a new handle, exactly as MediaInfo_Open of the
- * 0.4-only build above: regular files only, nothing blocks, headers only, play-time scripts.
+ * Analyses the file at path (its bytes as the system names the file) and returns a new handle,
+ * exactly as MediaInfo_Open of the 0.4-only build above: regular files only, nothing blocks,
+ * headers only, play-time scripts.
  * Null path: null; any other path gets a handle. Close it with MediaInfoA_Close.
  */
 MEDIAINFO_API void* MediaInfoA_Open(const char* path) MEDIAINFO_NOEXCEPT;
@@ -380,8 +416,9 @@ MEDIAINFO_API int MediaInfoA_Count_Get(void* handle, int streamKind,
 MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
 
 /*
- * Reads or changes a library-wide setting. The handle may be null; a non-null handle is not
- * used. Options (names case-insensitive):
+ * Reads or changes a library-wide setting, or measures a handle's rates. The handle is used only
+ * by the Measure options; for the others it may be null and is not used. Options (names
+ * case-insensitive):
  *   "Info_Version"     returns the 0.6 version,
  *                      "Spurlupe-Medienbibliothek v0.6.0.0 (libavformat X.Y.Z)", as
  *                      MediaInfo_Info_Version names the libavformat; loads no FFmpeg
@@ -398,6 +435,35 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *                      started afterwards are not affected. The value is ignored; returns "1".
  *                      May be called from any thread, also while another thread is inside an
  *                      Open.
+ *   "Measure"          extension of this library: reads the whole file of the open handle (for
+ *                      a script, its target) without decoding, and returns "1" when done, ""
+ *                      when stopped or impossible (an unknown handle, a file not recognised as
+ *                      media). Afterwards the handle's Bitrate answers, for each track whose
+ *                      Bitrate was empty, its measured rate (its BitRate_String then ""): the
+ *                      track's packet bytes times 8 over its span, the sum of its packets'
+ *                      durations where every packet has one, else the last timestamp less the
+ *                      first plus one frame, where timestamps jump backwards each run counted
+ *                      apart and the runs' spans added; a track without packets or span stays
+ *                      empty. PlayTime_String1, where empty, answers the longest track's span,
+ *                      and OveralBitrate_String, where empty, the file's size over it. Values
+ *                      the headers gave are never changed. A handle measured once answers "1"
+ *                      at once. It runs on the calling thread, which is the one thread using
+ *                      the handle meanwhile: close the handle only after it returned. The
+ *                      value is ignored. Full build only.
+ *   "Measure_Stop"     extension: asks the handle's measurement to stop; it stops reading
+ *                      within 0.1 s and its Measure returns "". The stop holds for the handle:
+ *                      a later Measure on it returns "" at once, also when the stop came
+ *                      before the measurement started. Other handles are not affected.
+ *                      Returns "1", "" for an unknown handle. May be called from any thread
+ *                      while another thread is inside Measure or any other call on the handle.
+ *   "Measure_Progress" extension: how far the handle's measurement has read, "0".."10000" in
+ *                      ten-thousandths of the file's size: "0" before it started, below
+ *                      "10000" while it runs, "10000" once it has ended, where a stop left it
+ *                      when it was stopped; "" for an unknown handle. From any thread, like
+ *                      Measure_Stop; the text stays valid until that thread's next call of
+ *                      the same Option function.
+ *   "Measure_Supported" extension: returns "1", telling a program that this library offers the
+ *                      Measure options; the handle is not used.
  * A null or unknown option yields "", and so does a null value where one is needed. The text
  * stays valid until the next call of the same Option function.
  */

@@ -5,6 +5,7 @@
 #include "handle_registry.h"
 #include "inform_text.h"
 #include "library_texts.h"
+#include "measured_fields.h"
 #include "parameter_names.h"
 #include "play_time_script.h"
 #include "scan_registry.h"
@@ -12,6 +13,7 @@
 #include "text_format.h"
 #include "utf16.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,6 +45,14 @@ std::optional<std::string> script_target(const std::string& path) {
     return play_time_script_target(*file, path);
 }
 
+std::int64_t overall_rate(const std::string& path, double seconds) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file || seconds <= 0)
+        return 0;
+    const double rate = static_cast<double>(file->size()) * 8 / seconds;
+    return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
+}
+
 MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target,
                                    ScanRegistry& scans) {
     // Listed from the start, so a stop asked for while the target's headers are read counts.
@@ -51,16 +61,22 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
     MediaReport report = analysis.analyse_file(target, &scan.control());
     std::optional<double> seconds = analysis.measure_play_time(target, scan.control());
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
+    // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
+    // file's size over the measured play time is its overall rate.
+    if (seconds && report.general().get("OveralBitrate_String").empty())
+        report.general().set("OveralBitrate_String",
+                             format_bit_rate(overall_rate(target, *seconds)));
     return report;
 }
 
 // What Open answers for a path: the file itself, or, for a play-time script, the file it names
 // with its play time measured over every packet, a scan that scans lists while it runs.
-MediaReport describe_path(const std::string& path, ScanRegistry& scans) {
+std::unique_ptr<MediaHandle> describe_path(const std::string& path, ScanRegistry& scans) {
     const EngineInterface& analysis = engine();
     if (std::optional<std::string> target = script_target(path))
-        return describe_script_target(analysis, *target, scans);
-    return analysis.analyse_file(path, nullptr);
+        return std::make_unique<MediaHandle>(describe_script_target(analysis, *target, scans),
+                                             *target);
+    return std::make_unique<MediaHandle>(analysis.analyse_file(path, nullptr), path);
 }
 
 HandleRegistry& handles() {
@@ -83,7 +99,7 @@ const StreamFields* find_stream(void* handle, int stream_kind, int stream_number
 void* open(const char* path) {
     if (!path)
         return nullptr;
-    return handles().add(std::make_unique<MediaHandle>(describe_path(path, library_state().scans)));
+    return handles().add(describe_path(path, library_state().scans));
 }
 
 void close(void* handle) {
@@ -139,10 +155,61 @@ const char* set_inform_layout(const char* name) {
     return inform_layout_name(settings().inform_layout()).data();
 }
 
-const char* option(const char* name, const char* value) {
+namespace {
+
+// Reads the whole file of the handle and fills in what its headers left empty. Runs on the
+// caller's thread; other threads may stop it or read its progress meanwhile.
+const char* measure(void* handle) {
+    MediaHandle* media = handles().find(handle);
+    if (!media || !media->report().recognised())
+        return "";
+    if (media->measured())
+        return "1";
+    std::shared_ptr<ScanControl> control = media->measurement();
+    std::optional<MeasuredRates> measured =
+        engine().measure_rates(media->described_file(), *control);
+    if (!measured)
+        return "";
+    fill_measured_fields(*measured, media->report());
+    media->mark_measured();
+    return "1";
+}
+
+const char* measure_progress(void* handle) {
+    std::shared_ptr<ScanControl> control = handles().measurement(handle);
+    if (!control)
+        return "";
+    // Asked from any thread, so each keeps its own answer.
+    thread_local std::string answer;
+    answer = std::to_string(control->progress.load());
+    return answer.c_str();
+}
+
+const char* handle_option(void* handle, std::string_view option) {
+    if (same_ignoring_case(option, "Measure"))
+        return measure(handle);
+    if (same_ignoring_case(option, "Measure_Stop")) {
+        std::shared_ptr<ScanControl> control = handles().measurement(handle);
+        if (!control)
+            return "";
+        control->stop_requested = true;
+        return "1";
+    }
+    if (same_ignoring_case(option, "Measure_Progress"))
+        return measure_progress(handle);
+    return nullptr;
+}
+
+} // namespace
+
+const char* option(void* handle, const char* name, const char* value) {
     if (!name)
         return "";
     const std::string_view option = name;
+    if (const char* answer = handle_option(handle, option))
+        return answer;
+    if (same_ignoring_case(option, "Measure_Supported"))
+        return "1";
     if (same_ignoring_case(option, "Info_Version"))
         return version_text_0_6().c_str();
     if (same_ignoring_case(option, "Info_Parameters"))

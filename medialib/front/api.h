@@ -15,7 +15,7 @@ int state(void* handle);
 bool complete();
 void set_complete(bool complete);
 const char* set_inform_layout(const char* name);
-const char* option(const char* name, const char* value);
+const char* option(void* handle, const char* name, const char* value);
 
 // The UTF-16 functions keep their converted answers in the handle, like the UTF-8 ones.
 const char16_t* widen_for_handle(void* handle, const char* text);

@@ -30,13 +30,21 @@ std::optional<double> no_play_time(const std::string&, ScanControl&) {
     return std::nullopt;
 }
 
+std::optional<MeasuredRates> no_measurement(const std::string&, ScanControl&) {
+    return std::nullopt;
+}
+
 const std::string& no_decoders() {
     static const std::string none;
     return none;
 }
 
-constexpr EngineInterface stand_in{engine_interface_version, sizeof(EngineInterface), size_only,
-                                   no_play_time, no_decoders};
+constexpr EngineInterface stand_in{engine_interface_version,
+                                   sizeof(EngineInterface),
+                                   size_only,
+                                   no_play_time,
+                                   no_decoders,
+                                   no_measurement};
 
 // The library prints nothing unless the user asks why the engine is missing.
 void report_failure(const std::string& why) {

@@ -56,11 +56,12 @@ const char16_t* MediaInfo_Inform(void* handle) noexcept {
     return guarded(u"", [=] { return api::widen_for_handle(handle, api::inform(handle)); });
 }
 
-const char16_t* MediaInfo_Option(void*, const char16_t* option, const char16_t* value) noexcept {
+const char16_t* MediaInfo_Option(void* handle, const char16_t* option,
+                                 const char16_t* value) noexcept {
     return guarded(u"", [=] {
         std::optional<std::string> name = narrow(option);
         std::optional<std::string> setting = narrow(value);
-        return api::widen_option_answer(api::option(pointer_to(name), pointer_to(setting)));
+        return api::widen_option_answer(api::option(handle, pointer_to(name), pointer_to(setting)));
     });
 }
 

@@ -46,8 +46,8 @@ int MediaInfoA_State_Get(void* handle) noexcept {
     return guarded(0, [=] { return api::state(handle); });
 }
 
-const char* MediaInfoA_Option(void*, const char* option, const char* value) noexcept {
-    return guarded("", [=] { return api::option(option, value); });
+const char* MediaInfoA_Option(void* handle, const char* option, const char* value) noexcept {
+    return guarded("", [=] { return api::option(handle, option, value); });
 }
 
 #endif

@@ -15,6 +15,12 @@ MediaHandle* HandleRegistry::find(void* handle) const {
     return found == handles_.end() ? nullptr : found->second.get();
 }
 
+std::shared_ptr<ScanControl> HandleRegistry::measurement(void* handle) const {
+    std::lock_guard lock(mutex_);
+    auto found = handles_.find(reinterpret_cast<std::uintptr_t>(handle));
+    return found == handles_.end() ? nullptr : found->second->measurement();
+}
+
 void HandleRegistry::remove(void* handle) {
     std::unique_ptr<MediaHandle> closing;
     {

@@ -16,6 +16,9 @@ class HandleRegistry {
     void* add(std::unique_ptr<MediaHandle> handle);
     // Null for a null, unknown or closed handle.
     MediaHandle* find(void* handle) const;
+    // The handle's rate measurement, safe to ask from any thread while another uses or closes
+    // the handle; null for a null, unknown or closed handle.
+    std::shared_ptr<ScanControl> measurement(void* handle) const;
     void remove(void* handle);
 
   private:

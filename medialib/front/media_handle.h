@@ -1,7 +1,9 @@
 #pragma once
 
 #include "media_report.h"
+#include "scan_control.h"
 
+#include <memory>
 #include <string>
 
 namespace medialib {
@@ -10,9 +12,19 @@ namespace medialib {
 // next call on the same handle.
 class MediaHandle {
   public:
-    explicit MediaHandle(MediaReport report) : report_(std::move(report)) {}
+    // described: the file the report is about (a script's target, for a script).
+    MediaHandle(MediaReport report, std::string described)
+        : report_(std::move(report)), described_(std::move(described)) {}
 
     const MediaReport& report() const { return report_; }
+    MediaReport& report() { return report_; }
+    const std::string& described_file() const { return described_; }
+
+    // The handle's rate measurement, shared with the threads that watch it or stop it; set
+    // once, so other threads may copy it while the handle's own thread uses the handle.
+    const std::shared_ptr<ScanControl>& measurement() const { return measurement_; }
+    bool measured() const { return measured_; }
+    void mark_measured() { measured_ = true; }
 
     const char* keep(std::string text) {
         text_ = std::move(text);
@@ -25,6 +37,9 @@ class MediaHandle {
 
   private:
     MediaReport report_;
+    std::string described_;
+    std::shared_ptr<ScanControl> measurement_ = std::make_shared<ScanControl>();
+    bool measured_ = false;
     std::string text_;
     std::u16string wide_text_;
 };

@@ -40,6 +40,15 @@ std::string Close(int handle) {
     return "MediaInfoA_Close " + std::to_string(handle);
 }
 
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// After an analysis that leaves a rate empty, the question whether the library can measure it;
+// these fakes cannot.
+const std::vector<std::string> MessenGefragt{"MediaInfoA_Option 0 Measure_Supported "};
+
 // Counts the paint events a widget receives.
 class Malzaehler : public QObject {
   public:
@@ -241,7 +250,8 @@ TEST_F(Skriptscan, AbbrechenGibtDasFensterZurueckUndLaesstDieSpieldauerLeer) {
         KlickeAbbrechen(fortschritt);
     });
 
-    EXPECT_EQ(Fensterprotokoll(), AbgebrochenesGespraech());
+    // The file's rates are empty, so the window asks whether the library can measure them.
+    EXPECT_EQ(Fensterprotokoll(), AbgebrochenesGespraech() + MessenGefragt);
     EXPECT_EQ(Feld("EditG3"), "");
     EXPECT_EQ(Feld("EditG5"), "MPEG-PS: MPEG-2 Program Stream");
     EXPECT_EQ(Feld("EditG4"), "1");
@@ -302,7 +312,9 @@ TEST_F(Skriptscan, DerDialogZeigtDenFortschrittDerBibliothek) {
     EXPECT_EQ(Fortschrittsdialog(), nullptr);
     EXPECT_EQ(Skriptprotokoll(),
               (std::vector<std::string>{Get(0, 0, "PlayTime_String1", 2), Close(2)}));
-    EXPECT_EQ(fake.Protokoll().back(), Close(1));
+    const auto protokoll = fake.Protokoll();
+    EXPECT_EQ(std::vector<std::string>(protokoll.end() - 2, protokoll.end()),
+              std::vector<std::string>{Close(1)} + MessenGefragt);
     EXPECT_TRUE(meldung->texte.empty());
 }
 

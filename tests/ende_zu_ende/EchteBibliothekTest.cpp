@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +50,13 @@ class Geoeffnet {
     Meldungsattrappe* meldungen_ = nullptr; // owned by the window
 };
 
+// What an empty rate field shows while the full library measures it; the 0.4 generation
+// measures nothing.
+void Wartend(std::string& bitrate) {
+    if (GENERATION == 5 && bitrate.empty())
+        bitrate = "wird gemessen …";
+}
+
 class Medium : public testing::TestWithParam<const char*> {};
 
 TEST_P(Medium, ZeigtDieWahrenWerte) {
@@ -56,11 +64,18 @@ TEST_P(Medium, ZeigtDieWahrenWerte) {
     Geoeffnet fenster(FixturePfad(datei));
     fenster.Oeffnen();
 
-    const std::optional<Videoseite> video = SollVideoseite(datei);
-    const std::vector<Tonseite> ton = SollTonseiten(datei);
+    // Right after the analysis, a rate field the headers leave empty waits for its measurement.
+    Allgemein allgemein = SollAllgemein(datei, GENERATION);
+    std::optional<Videoseite> video = SollVideoseite(datei);
+    std::vector<Tonseite> ton = SollTonseiten(datei);
+    Wartend(allgemein.bitrate);
+    if (video)
+        Wartend(video->bitrate);
+    for (auto& seite : ton)
+        Wartend(seite.bitrate);
     EXPECT_TRUE(fenster.meldungen().empty()) << fenster.meldungen().front();
     EXPECT_EQ(Dateifeld(fenster.fenster()), datei);
-    EXPECT_EQ(LiesAllgemein(fenster.fenster()), SollAllgemein(datei, GENERATION));
+    EXPECT_EQ(LiesAllgemein(fenster.fenster()), allgemein);
     EXPECT_EQ(LiesVideoseite(fenster.fenster()), video.value_or(Videoseite{}));
     for (int n = 1; n <= 4; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
@@ -97,6 +112,51 @@ INSTANTIATE_TEST_SUITE_P(
                 zeichen = '_';
         return name;
     });
+
+#if GENERATION == 5
+// A Matroska or WebM file without statistics tags states no track rates; the full library
+// measures them while the window stays usable, and the fields show them once it is done. The
+// rates (the library's own tests derive them): h264_6aac.mkv, 34 512 bytes of video over 50
+// frames of 40 ms and the first AAC track's 16 362 bytes over 1.995 s; clip.webm, 24 112 bytes
+// of VP8 over 2.000 s and 4 067 bytes of Vorbis over 1.988 s.
+struct Messwerte {
+    const char* datei;
+    const char* video;
+    const char* ton1;
+};
+
+void PrintTo(const Messwerte& werte, std::ostream* aus) {
+    *aus << werte.datei;
+}
+
+class GemesseneRaten : public testing::TestWithParam<Messwerte> {};
+
+TEST_P(GemesseneRaten, FuellenDieLeerenFelder) {
+    const Messwerte& soll = GetParam();
+    ASSERT_EQ(fact(soll.datei, FactKind::Video, 0, "Bitrate"), "") << "der Kopf nennt keine";
+    Geoeffnet fenster(FixturePfad(soll.datei));
+    fenster.Oeffnen();
+    const auto gemessen = [&] {
+        return LiesVideoseite(fenster.fenster()).bitrate != "wird gemessen …" &&
+               LiesTonseite(fenster.fenster(), 1).bitrate != "wird gemessen …";
+    };
+    ASSERT_TRUE(QTest::qWaitFor(gemessen, 20000));
+
+    EXPECT_EQ(LiesVideoseite(fenster.fenster()).bitrate, soll.video);
+    EXPECT_EQ(LiesTonseite(fenster.fenster(), 1).bitrate, soll.ton1);
+    // What the headers state stays as it was.
+    EXPECT_EQ(LiesAllgemein(fenster.fenster()), SollAllgemein(soll.datei, GENERATION));
+    EXPECT_TRUE(fenster.meldungen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OhneStatistik, GemesseneRaten,
+                         testing::Values(Messwerte{"h264_6aac.mkv", "138 kbit/s", "66 kbit/s"},
+                                         Messwerte{"clip.webm", "96 kbit/s", "16 kbit/s"}),
+                         [](const auto& info) {
+                             const std::string name = info.param.datei;
+                             return name.substr(name.find('.') + 1);
+                         });
+#endif
 
 class KeinMedium : public testing::TestWithParam<const char*> {};
 

@@ -134,7 +134,9 @@ TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
 
 // A name that is no regular file changes nothing, not even the file field: the earlier file
 // stays, and the next "Öffnen" without a choice analyses it again.
-TEST_F(VonAussen, BefehlszeileOhneDateiAendertNichts) {
+// Nothing that is no regular file is analysed; the user is told why, and the window keeps
+// what it showed.
+TEST_F(VonAussen, BefehlszeileOhneDateiAendertNichtsUndSagtWarum) {
     const std::string avi = FixturePfad("xvid_mp3.avi");
     fenster->OeffneDatei(avi);
     const Anzeige vorher = AnzeigeVon(*fenster);
@@ -145,7 +147,23 @@ TEST_F(VonAussen, BefehlszeileOhneDateiAendertNichts) {
         EXPECT_EQ(DateiName, avi) << keineDatei;
         EXPECT_EQ(AnzeigeVon(*fenster), vorher) << keineDatei;
     }
-    EXPECT_TRUE(meldungen_->texte.empty());
+    EXPECT_EQ(
+        meldungen_->gruende,
+        (std::vector<std::string>{"Die Datei gibt es nicht.", "Das ist ein Ordner, keine Datei.",
+                                  "Das ist ein Gerät, keine gewöhnliche Datei."}));
+}
+
+// A file gone by the time it is dropped is taken, and the message says it is not there.
+TEST_F(VonAussen, FehlendeDateiGezogenSagtWarum) {
+    QMimeData daten;
+    daten.setUrls({Dateiadresse(FixturePfad("gibt-es-nicht.avi"))});
+    EXPECT_TRUE(NimmtAn(daten));
+    EXPECT_TRUE(LegeAb(daten));
+    EXPECT_EQ(DateiName, "");
+    EXPECT_EQ(meldungen_->texte, (std::vector<std::string>{
+                                     "Beim Analysieren der Datei gibt-es-nicht.avi ist ein Fehler "
+                                     "aufgetreten."}));
+    EXPECT_EQ(meldungen_->gruende, (std::vector<std::string>{"Die Datei gibt es nicht."}));
 }
 
 struct Fremdes {
@@ -182,8 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
                     d.setUrls({QUrl(QStringLiteral("https://example.org/film.avi"))});
                 }},
         Fremdes{"Ordner", [](QMimeData& d) { d.setUrls({Dateiadresse(FIXTURE_ORDNER)}); }},
-        Fremdes{"FehlendeDatei",
-                [](QMimeData& d) { d.setUrls({Dateiadresse(FixturePfad("gibt-es-nicht.avi"))}); }},
         Fremdes{"ErsteIstKeineDatei",
                 [](QMimeData& d) {
                     d.setUrls({QUrl(QStringLiteral("sftp://host/film.avi")),

@@ -23,6 +23,9 @@ class FakeBibliothek {
         blockiere_ = Suche<decltype(&Fake_Blockiere)>("Fake_Blockiere");
         wartende_ = Suche<decltype(&Fake_Wartende)>("Fake_Wartende");
         fortschritt_ = Suche<decltype(&Fake_Fortschritt)>("Fake_Fortschritt");
+        messwert_ = Suche<decltype(&Fake_Messwert)>("Fake_Messwert");
+        blockiereMessung_ = Suche<decltype(&Fake_BlockiereMessung)>("Fake_BlockiereMessung");
+        wartendeMessungen_ = Suche<decltype(&Fake_WartendeMessungen)>("Fake_WartendeMessungen");
         Zuruecksetzen();
     }
 
@@ -38,6 +41,12 @@ class FakeBibliothek {
     void Freigeben() { blockiere_(""); }
     int Wartende() const { return wartende_(); }
     void Fortschritt(int zehntausendstel) { fortschritt_(zehntausendstel); }
+    void Messwert(int art, int nummer, const std::string& parameter, const std::string& text,
+                  const std::string& datei = "") {
+        messwert_(datei.c_str(), art, nummer, parameter.c_str(), text.c_str());
+    }
+    void BlockiereMessung(const std::string& datei) { blockiereMessung_(datei.c_str()); }
+    int WartendeMessungen() const { return wartendeMessungen_(); }
     std::vector<std::string> Protokoll() const {
         std::vector<std::string> zeilen;
         std::istringstream text(protokoll_());
@@ -62,4 +71,7 @@ class FakeBibliothek {
     decltype(&Fake_Blockiere) blockiere_;
     decltype(&Fake_Wartende) wartende_;
     decltype(&Fake_Fortschritt) fortschritt_;
+    decltype(&Fake_Messwert) messwert_;
+    decltype(&Fake_BlockiereMessung) blockiereMessung_;
+    decltype(&Fake_WartendeMessungen) wartendeMessungen_;
 };

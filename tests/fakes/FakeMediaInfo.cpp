@@ -7,9 +7,14 @@
 //     the test set, MediaInfoA_Option(null, "Scan_Stop", "") answers "1" and ends every open
 //     that Fake_Blockiere holds, with an empty "PlayTime_String1". Without it the option
 //     answers as set (empty by default) and the progress is 0.
-// The program calls it from two threads at once (the script's open on one, the progress and
-// the stop request on the window's), so every export holds one lock while it touches the
-// state, and lets go of it before it throws or faults as told.
+//   FAKE_MESSUNG: the rate measurement: MediaInfoA_Option(null, "Measure_Supported", "") answers
+//     "1"; on a handle, "Measure" answers what Fake_Funktion set for "Measure" ("1" unless set;
+//     "" once the handle was stopped) after waiting while Fake_BlockiereMessung holds its file,
+//     and from then on the handle answers the values Fake_Messwert gave; "Measure_Stop" stops
+//     the handle's measurement, also one yet to come. Without it these options answer as set.
+// The program calls it from two threads at once (the script's open or a measurement on one, the
+// progress and the stop requests on the window's), so every export holds one lock while it touches
+// the state, and lets go of it before it throws or faults as told.
 
 #include "FakeSteuerung.h"
 #include "Utf.h"
@@ -48,6 +53,11 @@ struct Zustand {
     unsigned halte = 0;                // counts the stop requests
     std::set<std::uintptr_t> gestoppt; // handles of stopped scans
     int fortschritt = 0;
+    std::map<Abfrageschluessel, Verhalten> messwerte; // answers after a measurement
+    std::string messungBlockiert;                     // measurements of this file wait
+    int wartendeMessungen = 0;
+    std::set<std::uintptr_t> gemessen;        // handles measured
+    std::set<std::uintptr_t> messungGestoppt; // handles whose measurement was stopped
 };
 
 Zustand& Z() {
@@ -166,10 +176,17 @@ const char* Frage(const std::string& funktion, void* handle, int art, int nummer
     const auto zahl = reinterpret_cast<std::uintptr_t>(handle);
     const auto datei = Z().offen.find(zahl);
     const std::string name = datei == Z().offen.end() ? std::string() : datei->second;
-    auto gefunden = Z().abfragen.find({name, art, nummer, parameter});
-    if (gefunden == Z().abfragen.end())
-        gefunden = Z().abfragen.find({std::string(), art, nummer, parameter});
-    Verhalten verhalten = gefunden == Z().abfragen.end() ? Verhalten{} : gefunden->second;
+    // A measured handle answers what was measured, where something was.
+    const auto& tabelle =
+        Z().gemessen.count(zahl) != 0 &&
+                (Z().messwerte.count({name, art, nummer, parameter}) != 0 ||
+                 Z().messwerte.count({std::string(), art, nummer, parameter}) != 0)
+            ? Z().messwerte
+            : Z().abfragen;
+    auto gefunden = tabelle.find({name, art, nummer, parameter});
+    if (gefunden == tabelle.end())
+        gefunden = tabelle.find({std::string(), art, nummer, parameter});
+    Verhalten verhalten = gefunden == tabelle.end() ? Verhalten{} : gefunden->second;
     // A stopped scan found no play time.
     if (Z().gestoppt.count(zahl) != 0 && parameter == "PlayTime_String1")
         verhalten = Verhalten{};
@@ -185,14 +202,39 @@ const char* Einfach(const std::string& funktion) {
     return Antworte(verhalten);
 }
 
+// "Measure" on an open handle, called with the lock held: waits while its file is blocked and
+// the handle not stopped, then answers as set.
+const char* Miss(std::unique_lock<std::mutex>& sperre, std::uintptr_t handle) {
+    const auto datei = Z().offen.find(handle);
+    const std::string name = datei == Z().offen.end() ? std::string() : datei->second;
+    const auto gestoppt = [&] { return Z().messungGestoppt.count(handle) != 0; };
+    if (!name.empty() && Z().messungBlockiert == name && !gestoppt()) {
+        ++Z().wartendeMessungen;
+        Wecker().wait(sperre, [&] { return Z().messungBlockiert != name || gestoppt(); });
+        --Z().wartendeMessungen;
+    }
+    if (gestoppt()) {
+        antwort.clear();
+        return antwort.c_str();
+    }
+    const bool gesetzt = Z().funktionen.count("Measure") != 0;
+    const Verhalten verhalten = gesetzt ? VerhaltenVon("Measure") : Verhalten{FakeText, "1"};
+    if (verhalten.art == FakeText && verhalten.text == "1")
+        Z().gemessen.insert(handle);
+    sperre.unlock();
+    return Antworte(verhalten);
+}
+
 } // namespace
 
 FAKE_EXPORT void Fake_Zuruecksetzen(void) {
     const std::lock_guard sperre(Sperre());
-    // Opens still waiting are let go, and still counted until they are gone.
+    // Opens and measurements still waiting are let go, and still counted until they are gone.
     const int wartende = Z().wartende;
+    const int wartendeMessungen = Z().wartendeMessungen;
     Z() = Zustand{};
     Z().wartende = wartende;
+    Z().wartendeMessungen = wartendeMessungen;
     Wecker().notify_all();
 }
 
@@ -227,6 +269,23 @@ FAKE_EXPORT int Fake_Wartende(void) {
 FAKE_EXPORT void Fake_Fortschritt(int zehntausendstel) {
     const std::lock_guard sperre(Sperre());
     Z().fortschritt = zehntausendstel;
+}
+
+FAKE_EXPORT void Fake_Messwert(const char* datei, int art, int nummer, const char* parameter,
+                               const char* text) {
+    const std::lock_guard sperre(Sperre());
+    Z().messwerte[{datei ? datei : "", art, nummer, parameter}] = {FakeText, text ? text : ""};
+}
+
+FAKE_EXPORT void Fake_BlockiereMessung(const char* datei) {
+    const std::lock_guard sperre(Sperre());
+    Z().messungBlockiert = datei ? datei : "";
+    Wecker().notify_all();
+}
+
+FAKE_EXPORT int Fake_WartendeMessungen(void) {
+    const std::lock_guard sperre(Sperre());
+    return Z().wartendeMessungen;
 }
 
 // The version query of the 0.4 generation answers 8-bit text in every export set.
@@ -340,6 +399,22 @@ FAKE_EXPORT const char* MediaInfoA_Option(void* handle, const char* option, cons
         antwort = "1";
         return antwort.c_str();
     }
+#endif
+#ifdef FAKE_MESSUNG
+    const std::string name = option ? option : "";
+    const auto zahl = reinterpret_cast<std::uintptr_t>(handle);
+    if (handle == nullptr && name == "Measure_Supported") {
+        antwort = "1";
+        return antwort.c_str();
+    }
+    if (handle != nullptr && name == "Measure_Stop") {
+        Z().messungGestoppt.insert(zahl);
+        Wecker().notify_all();
+        antwort = "1";
+        return antwort.c_str();
+    }
+    if (handle != nullptr && name == "Measure")
+        return Miss(sperre, zahl);
 #endif
     const Verhalten verhalten = VerhaltenVon("MediaInfoA_Option");
     sperre.unlock();

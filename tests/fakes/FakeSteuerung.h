@@ -42,6 +42,18 @@ int Fake_Wartende(void);
 // What MediaInfoA_State_Get(null) answers in a fake with the script-scan extension.
 void Fake_Fortschritt(int zehntausendstel);
 
+// In a fake with the rate measurement: what a get for (art, nummer, parameter) answers on a
+// handle of a file named `datei` (or of any file, `datei` empty) once "Measure" on it answered
+// "1". Gets without such an answer answer as before the measurement.
+void Fake_Messwert(const char* datei, int art, int nummer, const char* parameter, const char* text);
+
+// From now on "Measure" on a handle of a file named `datei` waits, once it is logged, until the
+// block is lifted (an empty name, or a reset) or "Measure_Stop" is asked for that handle.
+void Fake_BlockiereMessung(const char* datei);
+
+// How many measurements are waiting right now.
+int Fake_WartendeMessungen(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,7 +2,8 @@
 from a fresh prefix of `cmake --install`, given a file on the command line, read as a screen
 reader reads it, and closed as a window manager closes it.
     installiert_test.py BUILD_FOLDER FIXTURE_FOLDER INSTALLED_FILE...
-INSTALLED_FILE: every file and link the installation puts down, relative to the prefix."""
+INSTALLED_FILE: every file and link the installation puts down, relative to the prefix; the
+one named Spurlupe is the program."""
 
 import os
 import shutil
@@ -108,8 +109,9 @@ def main():
         gefunden = installierte_dateien(prefix)
         pruefe(gefunden == erwartet,
                f"installiert: zu viel {sorted(gefunden - erwartet)}, fehlt {sorted(erwartet - gefunden)}")
-        pruefe(os.readlink(os.path.join(prefix, "bin", "spurlupe")) == "../lib/spurlupe/Spurlupe",
-               "bin/spurlupe ist kein relativer Verweis auf ../lib/spurlupe/Spurlupe")
+        soll = os.path.relpath(next(d for d in sorted(erwartet) if d.endswith("/Spurlupe")), "bin")
+        pruefe(os.readlink(os.path.join(prefix, "bin", "spurlupe")) == soll,
+               f"bin/spurlupe ist kein relativer Verweis auf {soll}")
 
         xfenster.starte_barrierefreiheit()
         # A Qt option before the file, a relative name, and one argument too many.

@@ -1,13 +1,17 @@
 """The Debian package as `cpack -G DEB` makes it: the installed files under /usr, owned by
-root, and dependencies that dpkg-shlibdeps found for the program and its library.
+root, no maintainer scripts, dependencies that dpkg-shlibdeps found for the program and its
+library, and nothing Debian's package checker lintian counts as an error or a warning.
     paket_test.py BUILD_FOLDER INSTALLED_FILE...
-INSTALLED_FILE: every file and link the installation puts down, relative to the prefix."""
+INSTALLED_FILE: every file and link the installation puts down, relative to the prefix; the
+one named Spurlupe is the program."""
 
 import glob
+import io
 import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 
 
@@ -41,8 +45,11 @@ def main():
         if dateien != erwartet:
             fehler.append(f"im Paket: zu viel {sorted(dateien - erwartet)}, "
                           f"fehlt {sorted(erwartet - dateien)}")
-        if verweise.get("usr/bin/spurlupe") != "../lib/spurlupe/Spurlupe":
-            fehler.append(f"usr/bin/spurlupe verweist auf {verweise.get('usr/bin/spurlupe')}")
+        programm = next(d for d in sorted(erwartet) if d.endswith("/Spurlupe"))
+        soll = os.path.relpath(programm, "usr/bin")
+        if verweise.get("usr/bin/spurlupe") != soll:
+            fehler.append(f"usr/bin/spurlupe verweist auf {verweise.get('usr/bin/spurlupe')}, "
+                          f"nicht auf {soll}")
         if besitzer != {"root/root"}:
             fehler.append(f"Besitzer im Paket: {sorted(besitzer)}")
 
@@ -53,10 +60,32 @@ def main():
         if feld("Package") != "spurlupe":
             fehler.append("Paketname " + feld("Package"))
         abhaengig = [teil.split()[0] for teil in feld("Depends").split(",")]
-        # The libraries the two binaries link, found by dpkg-shlibdeps, and the plugin Qt loads.
-        for noetig in ("libavformat59", "libqt6widgets6", "libc6", "qt6-qpa-plugins"):
+        # The libraries the two binaries link, found by dpkg-shlibdeps, the plugin Qt loads and
+        # the German texts it loads.
+        for noetig in ("libavformat59", "libqt6widgets6", "libc6", "qt6-qpa-plugins",
+                       "qt6-translations-l10n"):
             if noetig not in abhaengig:
                 fehler.append(f"Depends ohne {noetig}: {feld('Depends')}")
+
+        # The libraries are private to the program's folder: nothing to run at installation.
+        steuerung = subprocess.run(["dpkg-deb", "--ctrl-tarfile", paket], check=True,
+                                   capture_output=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(steuerung)) as archiv:
+            skripte = sorted(os.path.basename(n) for n in archiv.getnames()
+                             if os.path.basename(n) not in ("", ".", "control", "md5sums"))
+        if skripte:
+            fehler.append(f"Betreuerskripte im Paket: {skripte}")
+
+        # Errors and warnings fail. Informational tags are shown and may stay: CPack's strip
+        # keeps the compiler's version note (.comment), the build takes none of the hardening
+        # flags (_FORTIFY_SOURCE, -z now) that Debian's package builds add, and the spelling
+        # check reads the program's German texts as English.
+        pruefung = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info",
+                                   "--tag-display-limit", "0", paket],
+                                  capture_output=True, text=True)
+        print(pruefung.stdout, end="")
+        if pruefung.returncode != 0:
+            fehler.append(f"lintian endet mit {pruefung.returncode}: {pruefung.stderr.strip()}")
     finally:
         shutil.rmtree(ordner, ignore_errors=True)
     for text in fehler:

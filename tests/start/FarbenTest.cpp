@@ -1,6 +1,7 @@
 // The status line on a light and a dark palette: the normal text takes the window's own text
 // colour, exactly black on the default palette, and follows the palette when it changes
-// later; the error stays pure red on either.
+// later. The error is pure red on a light palette; on a dark one a lighter red that reads at
+// 4.5:1 against the window's background, also after a later switch of palette.
 
 #include "FakeSteuerung.h"
 #include "Prozess.h"
@@ -43,6 +44,15 @@ double Kontrast(const std::string& vorn, const std::string& hinten) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+// Full red with equal, lesser parts of green and blue: red, however light.
+bool IstRot(const std::string& rgb) {
+    std::istringstream teile(rgb);
+    int rot = 0, gruen = 0, blau = 0;
+    char komma = 0;
+    teile >> rot >> komma >> gruen >> komma >> blau;
+    return rot == 255 && gruen == blau && gruen < 160;
+}
+
 class Statusfarbe : public testing::TestWithParam<Farbfall> {};
 
 TEST_P(Statusfarbe, FolgtDerPaletteNurImNormalfall) {
@@ -62,8 +72,10 @@ TEST_P(Statusfarbe, FolgtDerPaletteNurImNormalfall) {
     EXPECT_EQ(wert("DllVersion"), fall.fehler ? "0" : "4");
     const bool dunkel = std::string(fall.palette).find("dunkel") != std::string::npos &&
                         std::string(fall.palette) != "dunkel-dann-hell";
-    if (fall.fehler)
+    if (fall.fehler && !dunkel)
         EXPECT_EQ(wert("farbe"), "255,0,0");
+    else if (fall.fehler)
+        EXPECT_TRUE(IstRot(wert("farbe"))) << wert("farbe");
     else if (!dunkel)
         EXPECT_EQ(wert("farbe"), "0,0,0");
     else
@@ -71,7 +83,7 @@ TEST_P(Statusfarbe, FolgtDerPaletteNurImNormalfall) {
     if (*fall.palette) {
         // The palette did apply, and the status line reads on its background.
         EXPECT_EQ(Leuchtdichte(wert("hintergrund")) < 0.2, dunkel) << wert("hintergrund");
-        EXPECT_GE(Kontrast(wert("farbe"), wert("hintergrund")), fall.fehler ? 3.0 : 4.5)
+        EXPECT_GE(Kontrast(wert("farbe"), wert("hintergrund")), fall.fehler && !dunkel ? 3.0 : 4.5)
             << wert("farbe") << " auf " << wert("hintergrund");
     }
 }

@@ -36,6 +36,10 @@ class Dialogattrappe : public Oeffnendialog {
 
 class Meldungsattrappe : public Meldung {
   public:
-    void Zeige(const std::string& text) override { texte.push_back(text); }
+    void Zeige(const std::string& text, const std::string& grund) override {
+        texte.push_back(text);
+        gruende.push_back(grund);
+    }
     std::vector<std::string> texte;
+    std::vector<std::string> gruende; // the reason beneath each text; empty when none
 };

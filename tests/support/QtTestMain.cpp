@@ -2,6 +2,8 @@
 // builds real widgets, offscreen or, where the test asks for it (QT_QPA_PLATFORM=xcb), on an
 // X server.
 
+#include "Anwendung.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ int main(int argc, char* argv[]) {
     // (QFileDialog::getOpenFileName) gives Qt's own dialog wherever there is no such desktop.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication anwendung(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Spurlupe"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Spurlupe"));
+    // As the program sets itself up: its names, its icon, Qt's German texts.
+    RichteAnwendungEin();
     return RUN_ALL_TESTS();
 }

@@ -14,9 +14,10 @@
 //     the default once it stands). Prints status=, farbe=, DllVersion=, and with a palette
 //     also fenstertext= and hintergrund=, the window's own text and background colours.
 //
-//   Sonde einstellungen [Schritt]...
+//   Sonde einstellungen [version TEXT] [Schritt]...
 //     Opens the real window on the platform the program chooses, shows it, works through the
-//     steps and prints what the window did:
+//     steps and prints what the window did. With "version", a fake library beside the probe
+//     tells that version text first. Steps:
 //       bewege X Y            moves the window
 //       waehle PFAD           "Öffnen" with PFAD confirmed in the open dialog
 //       abbrechen             "Öffnen" with the open dialog cancelled
@@ -38,6 +39,7 @@
 //       geschlossen=0|1 sichtbar=0|1   what close() answered and whether the window is still up
 //       dialogordner=...  the folder the open dialog opened in, each time it ran
 //       meldung=...       each message box the window would have shown
+//       grund=...         the reason beneath it; empty when none
 //
 //   Sonde datei einstellungen DATEI LINKS OBEN VIDEO   writes the settings file as at close
 //   Sonde datei lies DATEI                             reads it as at start-up
@@ -198,7 +200,8 @@ class Mitschrift {
         for (; dialoge_ < dialog_.gezeigtIn.size(); ++dialoge_)
             std::cout << "dialogordner=" << dialog_.gezeigtIn[dialoge_] << '\n';
         for (; meldungen_ < meldung_.texte.size(); ++meldungen_)
-            std::cout << "meldung=" << meldung_.texte[meldungen_] << '\n';
+            std::cout << "meldung=" << meldung_.texte[meldungen_] << '\n'
+                      << "grund=" << meldung_.gruende[meldungen_] << '\n';
     }
 
   private:
@@ -209,6 +212,17 @@ class Mitschrift {
 };
 
 int Fensterlauf(int argc, char* argv[]) {
+    int erster = 2;
+    // A fake library beside the probe tells this version through both generations.
+    if (argc > 3 && std::string(argv[2]) == "version") {
+        if (void* fake = dlopen("MediaInfo.so", RTLD_NOW)) {
+            auto funktion =
+                reinterpret_cast<decltype(&Fake_Funktion)>(dlsym(fake, "Fake_Funktion"));
+            funktion("MediaInfo_Info_Version", FakeText, argv[3]);
+            funktion("MediaInfo_Option", FakeText, argv[3]);
+        }
+        erster = 4;
+    }
     // The platform as the program chooses it.
     WaehleFensterplattform();
     // Qt sees only the program name, so no step is taken for one of its own options.
@@ -242,7 +256,7 @@ int Fensterlauf(int argc, char* argv[]) {
     WarteAufStelle(fenster, start);
     std::cout << "gezeigt=" << Stelle(fenster.pos()) << '\n';
 
-    for (int i = 2; i < argc; ++i) {
+    for (int i = erster; i < argc; ++i) {
         const std::string schritt = argv[i];
         const auto argument = [&] {
             if (i + 1 >= argc)

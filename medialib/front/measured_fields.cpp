@@ -1,0 +1,36 @@
+#include "measured_fields.h"
+
+#include "text_format.h"
+
+namespace medialib {
+
+namespace {
+
+void fill_tracks(const std::vector<std::int64_t>& rates, StreamKind kind, MediaReport& report) {
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        StreamFields* fields = report.stream(kind, static_cast<int>(i));
+        if (!fields || rates[i] <= 0 || !fields->get("Bitrate").empty())
+            continue;
+        fields->set("Bitrate", format_bit_rate(rates[i]));
+        fields->set("BitRate_String", "");
+    }
+}
+
+void fill_if_empty(StreamFields& fields, std::string_view name, std::string value) {
+    if (fields.get(name).empty())
+        fields.set(name, std::move(value));
+}
+
+} // namespace
+
+void fill_measured_fields(const MeasuredRates& measured, MediaReport& report) {
+    fill_tracks(measured.video_bits_per_second, StreamKind::Video, report);
+    fill_tracks(measured.audio_bits_per_second, StreamKind::Audio, report);
+    StreamFields& general = report.general();
+    if (measured.play_time)
+        fill_if_empty(general, "PlayTime_String1", format_play_time(*measured.play_time));
+    fill_if_empty(general, "OveralBitrate_String",
+                  format_bit_rate(measured.overall_bits_per_second));
+}
+
+} // namespace medialib

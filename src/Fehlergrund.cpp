@@ -1,0 +1,47 @@
+#include "Fehlergrund.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Fehlergrund {
+
+std::optional<std::string> VorDerAnalyse(const std::string& pfad) {
+    struct stat eigenschaften {};
+    if (stat(pfad.c_str(), &eigenschaften) != 0) {
+        if (errno == EACCES)
+            return "Keine Berechtigung, den Ordner der Datei zu lesen.";
+        return "Die Datei gibt es nicht.";
+    }
+    if (S_ISREG(eigenschaften.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(eigenschaften.st_mode))
+        return "Das ist ein Ordner, keine Datei.";
+    if (S_ISFIFO(eigenschaften.st_mode))
+        return "Das ist eine benannte Pipe (FIFO), keine gewöhnliche Datei.";
+    if (S_ISCHR(eigenschaften.st_mode) || S_ISBLK(eigenschaften.st_mode))
+        return "Das ist ein Gerät, keine gewöhnliche Datei.";
+    return "Das ist keine gewöhnliche Datei.";
+}
+
+std::string NachDerAnalyse(const std::string& pfad, Fehlschlag fehlschlag) {
+    // Asked as the user the program runs as: root reads what the permissions forbid.
+    if (faccessat(AT_FDCWD, pfad.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return "Keine Berechtigung, die Datei zu lesen.";
+    struct stat eigenschaften {};
+    if (stat(pfad.c_str(), &eigenschaften) == 0 && S_ISREG(eigenschaften.st_mode) &&
+        eigenschaften.st_size == 0)
+        return "Die Datei ist leer.";
+    switch (fehlschlag) {
+    case Fehlschlag::KeineMedien:
+        break;
+    case Fehlschlag::Abgeschnitten:
+        return "Die Analyse wurde an ihrer Arbeitsgrenze abgebrochen, bevor sie Spuren fand.";
+    case Fehlschlag::Fehler:
+        return "Die Medienbibliothek ist beim Lesen der Datei gescheitert.";
+    }
+    return "Keine Mediendatei, die die Medienbibliothek kennt.";
+}
+
+} // namespace Fehlergrund

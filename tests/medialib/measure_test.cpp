@@ -1,0 +1,145 @@
+// The rate measurement of the full build: MediaInfoA_Option "Measure", "Measure_Stop",
+// "Measure_Progress" and "Measure_Supported".
+#include "Testordner.h"
+#include "shared_library.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+using OptionFunction = const char*(void*, const char*, const char*);
+
+std::string option(void* handle, const char* name) {
+    static OptionFunction* const function =
+        loaded(Build::Full).symbol<OptionFunction>("MediaInfoA_Option");
+    return function(handle, name, "");
+}
+
+// One answer after a measurement, and where its value comes from.
+struct MeasuredField {
+    const char* file;
+    int kind;
+    int number;
+    const char* parameter;
+    const char* answer;
+};
+
+void PrintTo(const MeasuredField& field, std::ostream* out) {
+    *out << field.file << " " << field.kind << "#" << field.number << " " << field.parameter;
+}
+
+const MeasuredField measured_fields[] = {
+    // Matroska without statistics tags: 34 512 bytes of video over 50 frames of 40 ms,
+    // 138 048 bit/s; the first AAC track's 16 362 bytes over 95 frames of 21 ms (1.995 s),
+    // 65 612 bit/s. The play time stays the headers'.
+    {"h264_6aac.mkv", 1, 0, "Bitrate", "138 kbit/s"},
+    {"h264_6aac.mkv", 2, 0, "Bitrate", "66 kbit/s"},
+    {"h264_6aac.mkv", 0, 0, "PlayTime_String1", "00:00:02.021"},
+    // WebM: 24 112 bytes of VP8 over 2.000 s; 4 067 bytes of Vorbis over 1.988 s.
+    {"clip.webm", 1, 0, "Bitrate", "96 kbit/s"},
+    {"clip.webm", 2, 0, "Bitrate", "16 kbit/s"},
+    // MPEG-PS whose sequence header states no rate: 132 668 bytes over 50 frames, 530 672.
+    // The MP2 track keeps its header's 192 kbit/s.
+    {"mpeg2_mp2.mpg", 1, 0, "Bitrate", "531 kbit/s"},
+    {"mpeg2_mp2.mpg", 2, 0, "Bitrate", "192 kbit/s"},
+    // FLV whose declared rates are impossible: video packets carry no durations, so the span
+    // is the last timestamp less the first (1.960 s) plus one frame (0.040 s): 11 900 bytes over
+    // 2.000 s, 47 600 bit/s; audio 16 300 bytes over the MP3 frames' 2.028 s, 64 300 bit/s.
+    {"declared.flv", 1, 0, "Bitrate", "48 kbit/s"},
+    {"declared.flv", 2, 0, "Bitrate", "64 kbit/s"},
+    // An MPEG-1 elementary stream: 37 820 bytes over 24 frames at 30 fps; the overall rate and
+    // play time were empty and come from the same read.
+    {"frames30.m1v", 1, 0, "Bitrate", "378 kbit/s"},
+    {"frames30.m1v", 0, 0, "OveralBitrate_String", "378 kbit/s"},
+    {"frames30.m1v", 0, 0, "PlayTime_String1", "00:00:00.800"},
+    // VBR MP3 without a header: 9 077 bytes of 78 frames of 26 ms (2.038 s), 35 640 bit/s; the
+    // file's 9 097 bytes (an ID3 tag beside them) over that, 35 710.
+    {"vbr_plain.mp3", 2, 0, "Bitrate", "36 kbit/s"},
+    {"vbr_plain.mp3", 0, 0, "OveralBitrate_String", "36 kbit/s"},
+    {"vbr_plain.mp3", 0, 0, "PlayTime_String1", "00:00:02.038"},
+    // Raw AAC: 24 909 bytes over 88 frames of 1 024 samples at 44.1 kHz (2.043 s), 97 522.
+    {"tone.aac", 2, 0, "Bitrate", "98 kbit/s"},
+    {"tone.aac", 2, 0, "BitRate_String", ""},
+    {"tone.aac", 0, 0, "PlayTime_String1", "00:00:02.043"},
+    // What the headers state stays: the AVI index's video rate, the format chunk's MP3 rate.
+    {"xvid_mp3.avi", 1, 0, "Bitrate", "331 kbit/s"},
+    {"xvid_mp3.avi", 2, 0, "Bitrate", "128 kbit/s"},
+};
+
+class Measured : public ::testing::TestWithParam<MeasuredField> {};
+
+TEST_P(Measured, FillsWhatTheHeadersLeftEmpty) {
+    const MeasuredField& field = GetParam();
+    OpenedFile file(Build::Full, fixture(field.file));
+    EXPECT_EQ(option(file.handle(), "Measure"), "1");
+    EXPECT_EQ(file.get(field.kind, field.number, field.parameter), field.answer);
+    EXPECT_EQ(option(file.handle(), "Measure_Progress"), "10000");
+    // Measured once; asking again answers at once with the same values.
+    EXPECT_EQ(option(file.handle(), "Measure"), "1");
+    EXPECT_EQ(file.get(field.kind, field.number, field.parameter), field.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Measured, ::testing::ValuesIn(measured_fields));
+
+TEST(Measure, IsOfferedAndRefusesWhatIsNoOpenHandle) {
+    EXPECT_EQ(option(nullptr, "Measure_Supported"), "1");
+    int unknown = 0;
+    for (void* handle : {static_cast<void*>(nullptr), static_cast<void*>(&unknown)}) {
+        EXPECT_EQ(option(handle, "Measure"), "");
+        EXPECT_EQ(option(handle, "Measure_Stop"), "");
+        EXPECT_EQ(option(handle, "Measure_Progress"), "");
+    }
+    OpenedFile not_media(Build::Full, fixture("random.bin"));
+    EXPECT_EQ(option(not_media.handle(), "Measure"), "");
+    EXPECT_EQ(option(not_media.handle(), "Measure_Progress"), "0");
+}
+
+// An MPEG program stream made of many copies of the fixture, large enough that reading it takes
+// a while: concatenated packs are a valid stream.
+std::string large_program_stream(const Testordner& folder) {
+    std::ifstream in(fixture("mpeg2_mp2.mpg"), std::ios::binary);
+    const std::string copy(std::istreambuf_iterator<char>(in), {});
+    const std::string path = (folder.Pfad() / "large.mpg").string();
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 600; ++i)
+        out << copy;
+    return path;
+}
+
+TEST(Measure, StopsPromptlyFromAnotherThreadAndOnlyItsOwnHandle) {
+    Testordner folder;
+    const std::string large = large_program_stream(folder);
+    OpenedFile stopped(Build::Full, large);
+    OpenedFile other(Build::Full, fixture("clip.webm"));
+    const std::string before = stopped.get(1, 0, "Bitrate");
+
+    auto measuring =
+        std::async(std::launch::async, [&] { return option(stopped.handle(), "Measure"); });
+    // Wait until the read is under way, and see it report how far it got.
+    int progress = 0;
+    for (int tries = 0; tries < 2000 && progress == 0; ++tries) {
+        progress = std::stoi(option(stopped.handle(), "Measure_Progress"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(progress, 0);
+    EXPECT_LT(progress, 10000);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(option(stopped.handle(), "Measure_Stop"), "1");
+    ASSERT_EQ(measuring.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    EXPECT_EQ(measuring.get(), "");
+    EXPECT_EQ(stopped.get(1, 0, "Bitrate"), before);
+    // A stop holds for the handle; another handle measures undisturbed.
+    EXPECT_EQ(option(stopped.handle(), "Measure"), "");
+    EXPECT_EQ(option(other.handle(), "Measure"), "1");
+    EXPECT_EQ(other.get(1, 0, "Bitrate"), "96 kbit/s");
+}
+
+} // namespace
