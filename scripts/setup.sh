@@ -8,7 +8,7 @@ PAKETE=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg openssl xxd
   libgtest-dev libgmock-dev
-  libsimpleini-dev
+  libsimpleini-dev libseccomp-dev
   clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth xdotool x11-apps libxcb1-dev imagemagick fonts-dejavu-core fonts-liberation2
   weston qt6-wayland

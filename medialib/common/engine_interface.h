@@ -2,9 +2,11 @@
 
 #include "measured_rates.h"
 #include "media_report.h"
+#include "regular_file.h"
 #include "scan_control.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,22 +17,34 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 3;
+inline constexpr int engine_interface_version = 5;
 
+// Called once with what the headers gave, before the analysis reads on.
+using HeaderAnswer = std::function<void(const MediaReport&)>;
+
+// One entry per operation: the worker process (worker/) runs each in a process of its own, so
+// a new operation is a new entry here and a new request kind there. Files come open: the
+// engine opens no path itself. `name` serves for its extension only.
 struct EngineInterface {
     int version;
     std::size_t size; // sizeof(EngineInterface) as the engine was built
 
-    // As file_analysis.h describes; `scan` is null for a direct open.
-    MediaReport (*analyse_file)(const std::string& path, ScanControl* scan);
-    // As exact_play_time.h describes. `scan` lives in MediaInfo.so, which reads its progress
-    // and asks it to stop from other threads while the engine reads.
-    std::optional<double> (*measure_play_time)(const std::string& path, ScanControl& scan);
+    // As file_analysis.h describes; `scan` is null for a direct open, `headers` may be empty.
+    MediaReport (*analyse_file)(RegularFile file, const std::string& name, ScanControl* scan,
+                                const HeaderAnswer& headers);
+    // As exact_play_time.h describes. `scan` is read and asked to stop from other threads
+    // while the engine reads.
+    std::optional<double> (*measure_play_time)(RegularFile file, const std::string& name,
+                                               ScanControl& scan);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
-    // As rate_measurement.h describes; `control` lives in MediaInfo.so like `scan` above, one
-    // per handle.
-    std::optional<MeasuredRates> (*measure_rates)(const std::string& path, ScanControl& control);
+    // Sets up once what every analysis would set up alike (the decoders' static tables), so
+    // that processes forked afterwards start with it done. Reads no file.
+    void (*prepare)();
+    // As rate_measurement.h describes; `control` is read and asked to stop from other threads
+    // like `scan` above, one per handle.
+    std::optional<MeasuredRates> (*measure_rates)(RegularFile file, const std::string& name,
+                                                  ScanControl& control);
 };
 
 // The one symbol the engine exports, looked up by this name.

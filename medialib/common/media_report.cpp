@@ -73,4 +73,28 @@ const std::vector<StreamFields>& MediaReport::streams_of(StreamKind kind) const 
     return const_cast<MediaReport*>(this)->streams_of(kind);
 }
 
+namespace {
+
+void take(StreamFields& fields, const StreamFields* from, std::string_view name) {
+    fields.set(name, from ? from->get(name) : std::string());
+}
+
+} // namespace
+
+MediaReport cut_report(const MediaReport& headers, MediaReport probed) {
+    probed.mark_cut();
+    StreamFields& general = probed.general();
+    for (std::string_view name : {"PlayTime_String1", "OveralBitrate_String"})
+        take(general, &headers.general(), name);
+    for (StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
+        for (int number = 0; number < probed.count(kind); ++number) {
+            StreamFields& fields = *probed.stream(kind, number);
+            const StreamFields* from = headers.stream(kind, number);
+            for (std::string_view name : {"Bitrate", "BitRate_String"})
+                take(fields, from, name);
+        }
+    }
+    return probed;
+}
+
 } // namespace medialib

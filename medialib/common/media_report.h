@@ -44,6 +44,11 @@ class MediaReport {
     bool recognised() const { return recognised_; }
     void mark_recognised() { recognised_ = true; }
 
+    // True when the analysis ended before it had read what it meant to (its work bound, a
+    // limit, its process killed or dead, a stop); MediaInfo.h says what a cut report holds.
+    bool cut() const { return cut_; }
+    void mark_cut() { cut_ = true; }
+
   private:
     std::vector<StreamFields>& streams_of(StreamKind kind);
     const std::vector<StreamFields>& streams_of(StreamKind kind) const;
@@ -52,6 +57,12 @@ class MediaReport {
     std::vector<StreamFields> video_;
     std::vector<StreamFields> audio_;
     bool recognised_ = false;
+    bool cut_ = false;
 };
+
+// The answer of an analysis cut after its headers were read whose play time came from the
+// packets it read: what probing found (stream values), but the play time and the rates as the
+// headers gave them, since the part read is no measure of the whole.
+MediaReport cut_report(const MediaReport& headers, MediaReport probed);
 
 } // namespace medialib

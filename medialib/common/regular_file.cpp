@@ -13,13 +13,18 @@ std::optional<RegularFile> RegularFile::open(const std::string& path) {
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
         return std::nullopt;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid())
-        return std::nullopt;
+    return adopt(UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)));
+}
+
+std::optional<RegularFile> RegularFile::adopt(UniqueFd fd) {
     struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return std::nullopt;
     return RegularFile(std::move(fd), static_cast<std::int64_t>(opened.st_size));
+}
+
+std::optional<RegularFile> RegularFile::duplicate() const {
+    return adopt(UniqueFd(::fcntl(fd(), F_DUPFD_CLOEXEC, 0)));
 }
 
 std::string RegularFile::read_start(std::size_t max_bytes) const {

@@ -13,6 +13,11 @@ namespace medialib {
 class RegularFile {
   public:
     static std::optional<RegularFile> open(const std::string& path);
+    // A descriptor opened elsewhere (passed from another process), if it is a regular file.
+    static std::optional<RegularFile> adopt(UniqueFd fd);
+
+    // A second descriptor of the same open file, for a second reader or another process.
+    std::optional<RegularFile> duplicate() const;
 
     int fd() const { return fd_.get(); }
     std::int64_t size() const { return size_; }

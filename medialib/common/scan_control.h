@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace medialib {
 
@@ -15,6 +16,8 @@ struct ScanControl {
     // Ten-thousandths of the target's size read so far; finished once the scan has ended
     // without being stopped.
     std::atomic<int> progress = 0;
+    // Bytes read so far, which a watcher sees grow while the scan advances.
+    std::atomic<std::int64_t> bytes_read = 0;
 };
 
 } // namespace medialib

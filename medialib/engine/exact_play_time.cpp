@@ -60,14 +60,11 @@ std::optional<double> frame_count_length(const AVStream& stream, std::int64_t fr
     return static_cast<double>(frames) / av_q2d(rate);
 }
 
-std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
+std::optional<double> scan_packets(RegularFile file, const std::string& path, ScanControl& scan) {
     if (scan.stop_requested)
         return std::nullopt;
-    std::optional<RegularFile> file = RegularFile::open(path);
-    if (!file)
-        return std::nullopt;
     std::unique_ptr<MediaInput> input =
-        MediaInput::open(std::move(*file), path, true, Reading::Scan, &scan);
+        MediaInput::open(std::move(file), path, true, Reading::Scan, &scan);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame durations from the parameters this finds.
@@ -98,7 +95,18 @@ std::optional<double> scan_packets(const std::string& path, ScanControl& scan) {
 } // namespace
 
 std::optional<double> measure_play_time(const std::string& path, ScanControl& scan) {
-    std::optional<double> seconds = scan_packets(path, scan);
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file) {
+        if (!scan.stop_requested)
+            scan.progress = ScanControl::finished;
+        return std::nullopt;
+    }
+    return measure_play_time(std::move(*file), path, scan);
+}
+
+std::optional<double> measure_play_time(RegularFile file, const std::string& path,
+                                        ScanControl& scan) {
+    std::optional<double> seconds = scan_packets(std::move(file), path, scan);
     if (!scan.stop_requested)
         scan.progress = ScanControl::finished;
     return scan.stop_requested ? std::nullopt : seconds;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "regular_file.h"
 #include "scan_control.h"
 
 #include <optional>
@@ -13,5 +14,8 @@ namespace medialib {
 // when scan asks to stop before the end. scan.progress follows the bytes read and is
 // ScanControl::finished once the scan has ended without being stopped.
 std::optional<double> measure_play_time(const std::string& path, ScanControl& scan);
+// The same for a file already open; name serves for its extension only.
+std::optional<double> measure_play_time(RegularFile file, const std::string& name,
+                                        ScanControl& scan);
 
 } // namespace medialib

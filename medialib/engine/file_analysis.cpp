@@ -260,10 +260,16 @@ void describe_unreadable_riff(const std::string& form, MediaReport& report) {
 } // namespace
 
 MediaReport analyse_file(const std::string& path, ScanControl* scan) {
-    MediaReport report;
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
-        return report;
+        return MediaReport();
+    return analyse_file(std::move(*file), path, scan, {});
+}
+
+MediaReport analyse_file(RegularFile opened, const std::string& path, ScanControl* scan,
+                         const HeaderAnswer& headers) {
+    MediaReport report;
+    std::optional<RegularFile> file(std::move(opened));
     report.general().set("FileSize_String4", format_file_size(file->size()));
     const std::string first_bytes = file->read_start(ebml_header_bytes);
     FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0, false, {}};
@@ -277,9 +283,15 @@ MediaReport analyse_file(const std::string& path, ScanControl* scan) {
     if (!input) {
         if (riff_form)
             describe_unreadable_riff(*riff_form, report);
+        if (scan && scan->stop_requested)
+            report.mark_cut();
         return report;
     }
     start.header_bytes = avio_tell(input->context().pb);
+    MediaReport from_headers = report;
+    describe_file(*input, start, from_headers);
+    if (headers)
+        headers(from_headers);
     input->find_stream_info();
     start.cut = input->cut_short();
     const AVFormatContext& context = input->context();
@@ -290,6 +302,13 @@ MediaReport analyse_file(const std::string& path, ScanControl* scan) {
     if (format_is(context, "mp3"))
         start.mpeg_audio = read_mpeg_audio_start(input->file());
     describe_file(*input, start, report);
+    if (!input->cut_short())
+        return report;
+    // Durations the headers state (or exact rates give) hold for the whole file; a span of the
+    // packets read before the cut does not.
+    if (input->context().duration_estimation_method == AVFMT_DURATION_FROM_PTS)
+        return cut_report(from_headers, std::move(report));
+    report.mark_cut();
     return report;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace medialib {
@@ -31,6 +33,21 @@ void set_allocation_ceiling() {
 // Playlists, references and image sequences would make libavformat open other files.
 int refuse_other_files(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
     return AVERROR(EPERM);
+}
+
+// Demuxers whose reading opens other files or the network, whatever the input's own bytes:
+// playlists and segment lists (whose inner contexts do not ask refuse_other_files), session
+// descriptions that bind sockets, image sequences named by a pattern, and references to other
+// media. Recognised by content, so they are refused by what the probe found, not by name.
+constexpr std::string_view reaching_demuxers[] = {
+    "concat", "hls",    "dash", "sdp",      "rtp",         "rtsp",
+    "sap",    "image2", "imf",  "avisynth", "vapoursynth",
+};
+
+bool reaches_beyond_input(const AVInputFormat& format) {
+    const std::string_view name = format.name;
+    return std::find(std::begin(reaching_demuxers), std::end(reaching_demuxers), name) !=
+           std::end(reaching_demuxers);
 }
 
 } // namespace
@@ -63,13 +80,22 @@ std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string
         return nullptr;
     context->pb = input->io_.get();
     context->io_open = refuse_other_files;
+    // No protocol at all: what a nested context would open by name is refused too.
+    context->protocol_whitelist = av_strdup("");
     context->probesize = probe_bytes;
     context->max_analyze_duration = analyze_microseconds;
     // libavformat asks this between the packets it probes; our reads ask the same.
     context->interrupt_callback = {&MediaInput::interrupted, input.get()};
     input->watched_ = context;
+    const AVInputFormat* format = nullptr;
+    if (!context->protocol_whitelist ||
+        av_probe_input_buffer2(context->pb, &format, name.c_str(), nullptr, 0, probe_bytes) < 0 ||
+        !format || reaches_beyond_input(*format)) {
+        avformat_free_context(context);
+        return nullptr;
+    }
     // On failure avformat_open_input frees the context itself.
-    if (avformat_open_input(&context, name.c_str(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&context, name.c_str(), format, nullptr) < 0)
         return nullptr;
     input->format_.reset(context);
     return input;
@@ -99,6 +125,7 @@ bool MediaInput::may_read_on() {
 }
 
 void MediaInput::report_progress() {
+    scan_->bytes_read = bytes_read_;
     const std::int64_t size = file_.size();
     if (size <= 0)
         return;

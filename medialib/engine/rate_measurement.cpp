@@ -110,13 +110,11 @@ class TrackSpan {
     double timed_ = 0;
 };
 
-std::optional<MeasuredRates> read_packets(const std::string& path, ScanControl& control) {
-    std::optional<RegularFile> file = RegularFile::open(path);
-    if (!file)
-        return std::nullopt;
-    const std::int64_t size = file->size();
+std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& name,
+                                          ScanControl& control) {
+    const std::int64_t size = file.size();
     std::unique_ptr<MediaInput> input =
-        MediaInput::open(std::move(*file), path, true, Reading::Scan, &control);
+        MediaInput::open(std::move(file), name, true, Reading::Scan, &control);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame rates, and so their packets' durations, from what this finds.
@@ -161,10 +159,11 @@ std::optional<MeasuredRates> read_packets(const std::string& path, ScanControl& 
 
 } // namespace
 
-std::optional<MeasuredRates> measure_rates(const std::string& path, ScanControl& control) {
+std::optional<MeasuredRates> measure_rates(RegularFile file, const std::string& name,
+                                           ScanControl& control) {
     if (control.stop_requested)
         return std::nullopt;
-    std::optional<MeasuredRates> measured = read_packets(path, control);
+    std::optional<MeasuredRates> measured = read_packets(std::move(file), name, control);
     if (control.stop_requested)
         return std::nullopt;
     control.progress = ScanControl::finished;

@@ -33,19 +33,52 @@
  *           ChannelMode, BitRate_Mode
  * Their meaning and the form of their values are listed under MediaInfo_Get below.
  *
- * The analysis engine. Everything that needs FFmpeg lives in spurlupe-engine.so, which must sit in
- * the same folder as MediaInfo.so. The library loads it from there (never through a search path)
- * the first time it is needed: at the first Open, or at MediaInfo_Info_Codecs. Loading
- * MediaInfo.so and asking for its version or settings loads no FFmpeg at all. The first Open may
- * take longer by the engine's load time; concurrent first calls from several threads wait for
- * one load. When the engine cannot be loaded (missing, unreadable, of another build), every
- * Open from then on answers as for a file that is not media (its FileSize_String4 only) and
- * MediaInfo_Info_Codecs answers "".
+ * The analysis engine, in a process of its own. Everything that needs FFmpeg lives in
+ * spurlupe-engine.so, which must sit in the same folder as MediaInfo.so, beside the worker
+ * program spurlupe-worker. At the first Open (or MediaInfo_Info_Codecs) the library starts the
+ * worker (posix_spawn, safe in a process with threads), which checks that the engine is a
+ * regular file, loads it and FFmpeg once, and then parses nothing itself: for each Open, and
+ * for each whole-file read (a play-time scan, a Measure), it forks one child, which reads that
+ * one file and ends. The library opens the file itself (regular files only) and hands the child
+ * that descriptor alone; the answers come back over a socket.
+ * Loading MediaInfo.so and asking for its version or settings starts nothing and loads no
+ * FFmpeg; the program's own process never maps FFmpeg at all. Concurrent Opens run in
+ * concurrent children; concurrent first calls wait for one start. The worker ends when the
+ * program's process does (in any way, _exit included), its children with it. A program that
+ * ignores SIGCHLD is served the same. When the engine cannot be loaded (missing, not a regular
+ * file, unreadable, faulting while loading, of another build) or the worker cannot be started,
+ * every Open from then on answers as for a file that is not media (its FileSize_String4 only)
+ * and MediaInfo_Info_Codecs answers "". A worker killed from outside is started again at the
+ * next Open.
+ *
+ * Each child runs under limits the kernel enforces: 3 s of processor time and of wall time for a
+ * direct open (the library ends it after 2 s, so every direct Open returns within 3 s whatever
+ * the file; whole-file reads have no time limit, see Bounded work), 512 MiB of data (RLIMIT_DATA;
+ * not in sanitizer builds, whose shadow memory needs more), no core dump, no descriptor but its
+ * file and its socket, and, once everything it needs is loaded, a system-call filter under which
+ * opening files, making sockets and starting processes fail with EPERM. Inside it libavformat is
+ * given an empty protocol list and refuses the demuxers that open other files or the network
+ * (playlists and segment lists, session descriptions, RTP/RTSP, image sequences, references),
+ * recognised by content whatever the file's name: such files answer as files that are not media.
+ *
+ * Cut analyses. An analysis is cut when it ended before reading what it meant to: the work
+ * bound below, a limit above, its child killed or dead, or a stop (MediaInfoA_Option
+ * "Scan_Stop"). MediaInfo_Get(handle, 0, 0, "Cut", ...) answers "1" for a cut analysis and ""
+ * otherwise (an extension parameter of the general stream, not listed by
+ * MediaInfo_Info_Parameters). A cut analysis answers what the headers read before the cut gave
+ * (FileSize_String4 always; Format, the counts and the stream values where the headers gave
+ * them; otherwise it answers as a file not recognised as media) and nothing derived from the
+ * part it did not read: PlayTime_String1 only where a header states it (not from the
+ * timestamps read, nor from a rate over the size), and OveralBitrate_String and the tracks'
+ * Bitrate and BitRate_String only as the headers stated them or as that play time gives them,
+ * never from the span of the packets read. The child sends the headers' answers as soon
+ * as it has them, so even a child killed later keeps them; one that never got that far answers
+ * FileSize_String4 alone.
  *
  * Nothing the library does prints anything, with one exception on request: when the
  * environment variable SPURLUPE_ENGINE_ERRORS is set to 1 (any value but "" and "0"), a failure
  * to load the engine prints one line with the loader's reason on standard error. FFmpeg's own
- * logging is silenced when the engine is loaded.
+ * logging is silenced in the worker.
  *
  * Failures. No function lets an exception out: whatever fails inside (memory running out,
  * mostly) makes it answer its documented empty result: "" (u""), 0, or null from Open.
@@ -58,13 +91,11 @@
  * streams and tables, are read as far as before (the 12 MiB of tables of one track of a
  * 10-hour MP4 take about 0.09 s between two findings), while a file of filler (endless tiny atoms,
  * chunks or elements, or a long stretch without a packet) ends after that fixed amount of work
- * whatever its size. A file cut short this way answers what was found up to then: its size
- * always, its format, counts and stream values when the headers read so far gave them, and
- * otherwise as a file not recognised as media. It answers nothing that depends on the part it
- * did not read: a play time only where a header states it (not from the timestamps read, nor
- * from a rate over the size), and so an overall rate and a lone track's rate only then.
- * Play-time scans are not bounded this way; they read the whole file and can be stopped
- * (MediaInfoA_Option "Scan_Stop").
+ * whatever its size. A file cut short this way answers as a cut analysis (see Cut analyses).
+ * Whole-file reads (play-time scans and Measure) are not bounded this way, nor by time: they
+ * read the whole file under the memory limit, bounded by its size, and can be stopped
+ * (MediaInfoA_Option "Scan_Stop", "Measure_Stop"); one that reads nothing for 10 s is ended,
+ * and one whose child dies or is killed answers as stopped: PlayTime_String1 "", Measure "".
  *
  * Bounded memory. The engine sets FFmpeg's ceiling for a single allocation (av_max_alloc) to
  * 256 MiB before it first reads a file. Damaged and hostile files state sizes (of a text, an
@@ -77,8 +108,9 @@
  * of 48 kHz audio, or an attachment larger than 256 MiB, would reach it, and then answer as
  * such files do above. The ceiling bounds each block, not their sum. A 100-byte WAVE file
  * claiming a 1.6 GB text is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's,
- * so it holds for the whole process: a host that uses FFmpeg itself beside this library gets
- * the same ceiling for its own allocations (Spurlupe uses FFmpeg only through this library).
+ * so it holds for the whole worker; the program's own process is untouched. Beyond it, each
+ * analysis's memory as a whole is bounded by the child's data limit (512 MiB): a file whose
+ * tables would need more answers as above, or as cut.
  */
 #ifndef MEDIAINFO_H
 #define MEDIAINFO_H
@@ -429,7 +461,8 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *   "Inform"           value a layout name: MediaInfo_Inform_Set; returns its result
  *   "Scan_Stop"        extension of this library: asks every play-time scan running at this
  *                      moment to stop (a scan runs from the start of the script's Open, the
- *                      target's direct reading included); each stops reading within 0.1 s,
+ *                      target's direct reading included); each stops reading within 0.1 s
+ *                      (asked by message, its child killed when it has not ended by then),
  *                      and its Open returns a handle whose PlayTime_String1 is "" and whose
  *                      other values are what the target's headers gave before the stop. Scans
  *                      started afterwards are not affected. The value is ignored; returns "1".
@@ -438,34 +471,28 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *   "Measure"          extension of this library: reads the whole file of the open handle (for
  *                      a script, its target) without decoding, and returns "1" when done, ""
  *                      when stopped or impossible (an unknown handle, a file not recognised as
- *                      media). Afterwards the handle's Bitrate answers, for each track whose
- *                      Bitrate was empty, its measured rate (its BitRate_String then ""): the
- *                      track's packet bytes times 8 over its span, the sum of its packets'
- *                      durations where every packet has one, else the last timestamp less the
- *                      first plus one frame, where timestamps jump backwards each run counted
- *                      apart and the runs' spans added; a track without packets or span stays
- *                      empty. PlayTime_String1, where empty, answers the longest track's span,
- *                      and OveralBitrate_String, where empty, the file's size over it. Values
- *                      the headers gave are never changed. A handle measured once answers "1"
- *                      at once. It runs on the calling thread, which is the one thread using
- *                      the handle meanwhile: close the handle only after it returned. The
- *                      value is ignored. Full build only.
- *   "Measure_Stop"     extension: asks the handle's measurement to stop; it stops reading
- *                      within 0.1 s and its Measure returns "". The stop holds for the handle:
- *                      a later Measure on it returns "" at once, also when the stop came
- *                      before the measurement started. Other handles are not affected.
- *                      Returns "1", "" for an unknown handle. May be called from any thread
- *                      while another thread is inside Measure or any other call on the handle.
- *   "Measure_Progress" extension: how far the handle's measurement has read, "0".."10000" in
- *                      ten-thousandths of the file's size: "0" before it started, below
- *                      "10000" while it runs, "10000" once it has ended, where a stop left it
- *                      when it was stopped; "" for an unknown handle. From any thread, like
- *                      Measure_Stop; the text stays valid until that thread's next call of
- *                      the same Option function.
- *   "Measure_Supported" extension: returns "1", telling a program that this library offers the
- *                      Measure options; the handle is not used.
- * A null or unknown option yields "", and so does a null value where one is needed. The text
- * stays valid until the next call of the same Option function.
+ *                      media, a read ended as Bounded work describes). Afterwards the handle's
+ * Bitrate answers, for each track whose Bitrate was empty, its measured rate (its BitRate_String
+ * then ""): the track's packet bytes times 8 over its span, the sum of its packets' durations where
+ * every packet has one, else the last timestamp less the first plus one frame, where timestamps
+ * jump backwards each run counted apart and the runs' spans added; a track without packets or span
+ * stays empty. PlayTime_String1, where empty, answers the longest track's span, and
+ * OveralBitrate_String, where empty, the file's size over it. Values the headers gave are never
+ * changed. A handle measured once answers "1" at once. It runs on the calling thread, which is the
+ * one thread using the handle meanwhile: close the handle only after it returned. The value is
+ * ignored. Full build only. "Measure_Stop"     extension: asks the handle's measurement to stop; it
+ * stops reading within 0.1 s (asked by message, its child killed when it has not ended by then) and
+ * its Measure returns "". The stop holds for the handle: a later Measure on it returns "" at once,
+ * also when the stop came before the measurement started. Other handles are not affected. Returns
+ * "1", "" for an unknown handle. May be called from any thread while another thread is inside
+ * Measure or any other call on the handle. "Measure_Progress" extension: how far the handle's
+ * measurement has read, "0".."10000" in ten-thousandths of the file's size: "0" before it started,
+ * below "10000" while it runs, "10000" once it has ended, where a stop left it when it was stopped;
+ * "" for an unknown handle. From any thread, like Measure_Stop; the text stays valid until that
+ * thread's next call of the same Option function. "Measure_Supported" extension: returns "1",
+ * telling a program that this library offers the Measure options; the handle is not used. A null or
+ * unknown option yields "", and so does a null value where one is needed. The text stays valid
+ * until the next call of the same Option function.
  */
 MEDIAINFO_API const char* MediaInfoA_Option(void* handle, const char* option,
                                             const char* value) MEDIAINFO_NOEXCEPT;

@@ -23,6 +23,9 @@ namespace medialib::api {
 
 namespace {
 
+// The extension parameter of the general stream that says whether the analysis was cut.
+constexpr std::string_view cut_parameter = "Cut";
+
 // The one piece of state the C API needs across calls: its handles, its settings, the running
 // play-time scans and the answers of the handle-less Option functions.
 struct LibraryState {
@@ -38,18 +41,10 @@ LibraryState& library_state() {
     return state;
 }
 
-std::optional<std::string> script_target(const std::string& path) {
-    std::optional<RegularFile> file = RegularFile::open(path);
-    if (!file)
-        return std::nullopt;
-    return play_time_script_target(*file, path);
-}
-
-std::int64_t overall_rate(const std::string& path, double seconds) {
-    std::optional<RegularFile> file = RegularFile::open(path);
-    if (!file || seconds <= 0)
+std::int64_t overall_rate(std::int64_t size, double seconds) {
+    if (seconds <= 0)
         return 0;
-    const double rate = static_cast<double>(file->size()) * 8 / seconds;
+    const double rate = static_cast<double>(size) * 8 / seconds;
     return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
 }
 
@@ -57,26 +52,37 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
                                    ScanRegistry& scans) {
     // Listed from the start, so a stop asked for while the target's headers are read counts.
     ScanRegistry::Scan scan = scans.start();
+    std::optional<RegularFile> file = RegularFile::open(target);
+    std::optional<RegularFile> second = file ? file->duplicate() : std::nullopt;
+    if (!file || !second) {
+        scan.control().progress = ScanControl::finished;
+        return MediaReport();
+    }
+    const std::int64_t size = file->size();
     // The target is analysed directly, never as a script again, so scripts cannot loop.
-    MediaReport report = analysis.analyse_file(target, &scan.control());
-    std::optional<double> seconds = analysis.measure_play_time(target, scan.control());
+    MediaReport report = analysis.analyse_file(std::move(*file), target, &scan.control(), {});
+    std::optional<double> seconds =
+        analysis.measure_play_time(std::move(*second), target, scan.control());
     report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.
     if (seconds && report.general().get("OveralBitrate_String").empty())
-        report.general().set("OveralBitrate_String",
-                             format_bit_rate(overall_rate(target, *seconds)));
+        report.general().set("OveralBitrate_String", format_bit_rate(overall_rate(size, *seconds)));
     return report;
 }
 
 // What Open answers for a path: the file itself, or, for a play-time script, the file it names
 // with its play time measured over every packet, a scan that scans lists while it runs.
 std::unique_ptr<MediaHandle> describe_path(const std::string& path, ScanRegistry& scans) {
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file)
+        return std::make_unique<MediaHandle>(MediaReport(), path);
     const EngineInterface& analysis = engine();
-    if (std::optional<std::string> target = script_target(path))
+    if (std::optional<std::string> target = play_time_script_target(*file, path))
         return std::make_unique<MediaHandle>(describe_script_target(analysis, *target, scans),
                                              *target);
-    return std::make_unique<MediaHandle>(analysis.analyse_file(path, nullptr), path);
+    return std::make_unique<MediaHandle>(analysis.analyse_file(std::move(*file), path, nullptr, {}),
+                                         path);
 }
 
 HandleRegistry& handles() {
@@ -110,6 +116,10 @@ const char* get(void* handle, int stream_kind, int stream_number, const char* pa
     const StreamFields* fields = find_stream(handle, stream_kind, stream_number);
     if (!fields || !parameter)
         return "";
+    if (stream_kind == 0 && std::string_view(parameter) == cut_parameter) {
+        const MediaHandle* media = handles().find(handle);
+        return media && media->report().cut() ? "1" : "";
+    }
     return fields->get(parameter).c_str();
 }
 
@@ -166,8 +176,11 @@ const char* measure(void* handle) {
     if (media->measured())
         return "1";
     std::shared_ptr<ScanControl> control = media->measurement();
+    std::optional<RegularFile> file = RegularFile::open(media->described_file());
+    if (!file)
+        return "";
     std::optional<MeasuredRates> measured =
-        engine().measure_rates(media->described_file(), *control);
+        engine().measure_rates(std::move(*file), media->described_file(), *control);
     if (!measured)
         return "";
     fill_measured_fields(*measured, media->report());

@@ -166,6 +166,32 @@ TEST(ScanStop, EndsTheScanOfAHugeFileWithAnEmptyPlayTime) {
     EXPECT_LT(api.state(nullptr), 10000);
 }
 
+// The stop reaches the child that reads by message, and kills it should it not hear: the Open
+// returns well within a second of one request (0.1 s is promised, the bound leaves room for a
+// loaded machine).
+TEST(ScanStop, EndsTheOpenPromptlyAfterOneRequest) {
+    const ScanApi api = scan_api();
+    Testordner folder;
+    const std::string script = script_for(folder, crafted("padded_8GiB.mpg"));
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> open_returned = false;
+    Clock::time_point returned;
+    std::thread opener([&] {
+        OpenedFile file(Build::Full, script);
+        returned = Clock::now();
+        open_returned = true;
+        EXPECT_EQ(file.get(0, 0, "PlayTime_String1"), "");
+    });
+    for (int waited = 0; waited < 1000 && api.state(nullptr) == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(open_returned);
+    const Clock::time_point asked = Clock::now();
+    EXPECT_STREQ(api.option(nullptr, "Scan_Stop", ""), "1");
+    opener.join();
+    EXPECT_LT(std::chrono::duration<double>(returned - asked).count(), 0.5);
+}
+
 TEST(ScanStop, LeavesScansStartedLaterAlone) {
     const ScanApi api = scan_api();
     EXPECT_STREQ(api.option(nullptr, "Scan_Stop", ""), "1");

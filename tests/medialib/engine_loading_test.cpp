@@ -1,7 +1,8 @@
-// The analysis engine behind MediaInfo.so: loaded only when a file is opened, once per process
-// however many threads ask, found beside the library whatever the search path says, and its
-// absence answered as for files that are not media. Each case runs engine_probe in a fresh
-// process, as this one maps FFmpeg itself.
+// The analysis engine behind MediaInfo.so: loaded by one worker process, started only when a
+// file is opened, once per process however many threads ask; the worker and the engine found
+// beside the library whatever the search path says; and a missing or broken engine answered as
+// for files that are not media. Each case runs engine_probe in a fresh process, as this one
+// maps FFmpeg itself.
 #include "Prozess.h"
 #include "Testordner.h"
 #include "fixture_facts.h"
@@ -9,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -22,6 +29,16 @@ std::string folder_of(const std::string& path) {
 
 std::string engine_beside(const std::string& library) {
     return folder_of(library) + "/spurlupe-engine.so";
+}
+
+std::string worker_beside(const std::string& library) {
+    return folder_of(library) + "/spurlupe-worker";
+}
+
+// The library and its worker in a folder of their own, with the engine file given.
+void lay_out_without_engine(const std::string& library, const Testordner& folder) {
+    fs::copy_file(library, folder / "MediaInfo.so");
+    fs::copy_file(worker_beside(library), folder / "spurlupe-worker");
 }
 
 Prozessergebnis probe(const std::vector<std::string>& arguments,
@@ -52,10 +69,12 @@ TEST_P(EngineLoading, VersionQueryMapsNeitherEngineNorFfmpeg) {
                   "Spurlupe-Medienbibliothek v0.6.0.0" + version.substr(version.find(" (")));
     }
     EXPECT_EQ(Wert(run.ausgabe, "libavformat"), "0");
+    EXPECT_EQ(Wert(run.ausgabe, "workers"), "0");
     EXPECT_EQ(Wert(run.ausgabe, "engines"), "0");
 }
 
-TEST_P(EngineLoading, FirstOpenLoadsTheEngineBesideTheLibraryLaterOnesReuseIt) {
+// The program's process never maps FFmpeg: the worker does, once, for every later file.
+TEST_P(EngineLoading, FirstOpenStartsOneWorkerWithTheEngineBesideTheLibrary) {
     const Prozessergebnis run =
         probe({library(), "open", fixture("xvid_mp3.avi"), fixture("tone.wav")});
     ASSERT_EQ(run.status, 0) << run.fehler;
@@ -65,55 +84,128 @@ TEST_P(EngineLoading, FirstOpenLoadsTheEngineBesideTheLibraryLaterOnesReuseIt) {
                                             fact("tone.wav", FactKind::General, 0, parameter)}))
             << parameter;
     }
-    EXPECT_EQ(Werte(run.ausgabe, "libavformat"), (std::vector<std::string>{"1", "1"}));
-    EXPECT_EQ(Werte(run.ausgabe, "engines"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(Werte(run.ausgabe, "Cut"), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Werte(run.ausgabe, "libavformat"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(Werte(run.ausgabe, "workers"), (std::vector<std::string>{"1", "1"}));
+    const std::vector<std::string> pids = Werte(run.ausgabe, "worker_pid");
+    ASSERT_EQ(pids.size(), 2u);
+    EXPECT_EQ(pids[0], pids[1]);
     const std::string engine = fs::canonical(engine_beside(library())).string();
     EXPECT_EQ(Werte(run.ausgabe, "engine"), (std::vector<std::string>{engine, engine}));
     EXPECT_EQ(run.fehler, "");
 }
 
-TEST_P(EngineLoading, ThreadsOpeningAtOnceShareOneLoad) {
+TEST_P(EngineLoading, ThreadsOpeningAtOnceShareOneWorker) {
     const Prozessergebnis run = probe({library(), "threads", "8", fixture("h264_6aac.mkv")});
     ASSERT_EQ(run.status, 0) << run.fehler;
     EXPECT_EQ(Werte(run.ausgabe, "Format"), std::vector<std::string>(8, "Matroska"));
-    EXPECT_EQ(Wert(run.ausgabe, "engines"), "1");
+    EXPECT_EQ(Wert(run.ausgabe, "workers"), "1");
 }
 
-// A library copied without its engine: no crash, every file answered by its size alone, and
-// the reason printed only when asked for.
-TEST_P(EngineLoading, MissingEngineAnswersAsForFilesThatAreNotMedia) {
+// A program that ignores SIGCHLD has its children reaped by the kernel: the worker's and its
+// children's ends must not disturb the answers.
+TEST_P(EngineLoading, AProgramIgnoringChildSignalsGetsTheSameAnswers) {
+    const Prozessergebnis run = probe({library(), "open_ignoring_sigchld", fixture("xvid_mp3.avi"),
+                                       fixture("tone.wav"), fixture("clip.mp4")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Werte(run.ausgabe, "Format"),
+              (std::vector<std::string>{fact("xvid_mp3.avi", FactKind::General, 0, "Format"),
+                                        fact("tone.wav", FactKind::General, 0, "Format"),
+                                        fact("clip.mp4", FactKind::General, 0, "Format")}));
+    EXPECT_EQ(Wert(run.ausgabe, "workers"), "1");
+}
+
+// No worker outlives the program, however it ends.
+TEST_P(EngineLoading, TheWorkerEndsWithTheProgram) {
+    const Prozessergebnis run = probe({library(), "open", fixture("tone.wav")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    const std::string pid = Wert(run.ausgabe, "worker_pid");
+    ASSERT_FALSE(pid.empty());
+    // Gone, or ended and left to a parent that does not reap (a container's first process).
+    const auto running = [&pid] {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        return line.find("(spurlupe-worker) Z") == std::string::npos &&
+               line.find("(spurlupe-worker)") != std::string::npos;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(running());
+}
+
+// A library copied without its engine, with one cut short (the loader faults on it), and with a
+// FIFO in its place: no crash, no hang, every file answered by its size alone, and the reason
+// printed only when asked for.
+class BrokenEngine : public EngineLoading {
+  protected:
+    void check_sizes_only(const std::string& copy, const std::string& expected_reason) {
+        const std::vector<std::string> open = {copy, "open", fixture("xvid_mp3.avi"),
+                                               fixture("tone.wav"), copy + ".missing.avi"};
+        const Prozessergebnis quiet = probe(open);
+        ASSERT_EQ(quiet.status, 0) << quiet.fehler;
+        EXPECT_EQ(Werte(quiet.ausgabe, "FileSize_String4"),
+                  (std::vector<std::string>{size_of(GetParam(), fixture("xvid_mp3.avi")),
+                                            size_of(GetParam(), fixture("tone.wav")), ""}));
+        EXPECT_EQ(Werte(quiet.ausgabe, "Format"), std::vector<std::string>(3, ""));
+        EXPECT_EQ(Werte(quiet.ausgabe, "VideoCount"), std::vector<std::string>(3, ""));
+        EXPECT_EQ(Werte(quiet.ausgabe, "AudioCount"), std::vector<std::string>(3, ""));
+        EXPECT_EQ(Wert(quiet.ausgabe, "libavformat"), "0");
+        EXPECT_EQ(Wert(quiet.ausgabe, "workers"), "0");
+        EXPECT_EQ(quiet.fehler, "");
+
+        const Prozessergebnis told = probe(open, {"", {{"SPURLUPE_ENGINE_ERRORS", "1"}}});
+        ASSERT_EQ(told.status, 0) << told.fehler;
+        for (const char* key : {"FileSize_String4", "Format", "workers"})
+            EXPECT_EQ(Werte(told.ausgabe, key), Werte(quiet.ausgabe, key)) << key;
+        // Once: the engine is looked for only at the first Open, and not again after failing.
+        // A sanitizer build's worker reports its fault before.
+        EXPECT_TRUE(told.fehler.ends_with("MediaInfo.so: " + expected_reason + "\n"))
+            << told.fehler;
+        EXPECT_EQ(std::count(told.fehler.begin(), told.fehler.end(), '\n') == 1 ||
+                      told.fehler.find("Sanitizer") != std::string::npos,
+                  true)
+            << told.fehler;
+    }
+};
+
+TEST_P(BrokenEngine, MissingEngine) {
     Testordner alone;
-    const std::string copy = (alone / "MediaInfo.so").string();
-    fs::copy_file(library(), copy);
-    const std::vector<std::string> open = {copy, "open", fixture("xvid_mp3.avi"),
-                                           fixture("tone.wav"), (alone / "missing.avi").string()};
-
-    const Prozessergebnis quiet = probe(open);
-    ASSERT_EQ(quiet.status, 0) << quiet.fehler;
-    EXPECT_EQ(Werte(quiet.ausgabe, "FileSize_String4"),
-              (std::vector<std::string>{size_of(GetParam(), fixture("xvid_mp3.avi")),
-                                        size_of(GetParam(), fixture("tone.wav")), ""}));
-    EXPECT_EQ(Werte(quiet.ausgabe, "Format"), std::vector<std::string>(3, ""));
-    EXPECT_EQ(Werte(quiet.ausgabe, "VideoCount"), std::vector<std::string>(3, ""));
-    EXPECT_EQ(Werte(quiet.ausgabe, "AudioCount"), std::vector<std::string>(3, ""));
-    EXPECT_EQ(Wert(quiet.ausgabe, "libavformat"), "0");
-    EXPECT_EQ(quiet.fehler, "");
-
-    const Prozessergebnis told = probe(open, {"", {{"SPURLUPE_ENGINE_ERRORS", "1"}}});
-    ASSERT_EQ(told.status, 0) << told.fehler;
-    EXPECT_EQ(told.ausgabe, quiet.ausgabe);
-    // The loader's own words, once: the engine is looked for only at the first Open.
-    EXPECT_EQ(told.fehler, "MediaInfo.so: " + alone.Pfad().string() +
-                               "/spurlupe-engine.so: cannot open shared object file: No such file "
-                               "or directory\n");
+    lay_out_without_engine(library(), alone);
+    const std::string engine = alone.Pfad().string() + "/spurlupe-engine.so";
+    check_sizes_only((alone / "MediaInfo.so").string(), engine + ": No such file or directory");
 }
+
+TEST_P(BrokenEngine, EngineCutShort) {
+    Testordner broken;
+    lay_out_without_engine(library(), broken);
+    std::ifstream whole(engine_beside(library()), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    // Its first 64 KiB: the headers promise segments beyond the end, so the loader faults.
+    broken.Schreibe("spurlupe-engine.so", bytes.substr(0, 64 * 1024));
+    const std::string engine = broken.Pfad().string() + "/spurlupe-engine.so";
+    check_sizes_only((broken / "MediaInfo.so").string(),
+                     engine + ": the worker ended while loading it");
+}
+
+TEST_P(BrokenEngine, EngineIsAFifo) {
+    Testordner broken;
+    lay_out_without_engine(library(), broken);
+    const std::string engine = broken.Pfad().string() + "/spurlupe-engine.so";
+    ASSERT_EQ(mkfifo(engine.c_str(), 0600), 0);
+    check_sizes_only((broken / "MediaInfo.so").string(), engine + ": not a regular file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, BrokenEngine, ::testing::Values(Build::Full, Build::Only0_4),
+                         [](const auto& info) { return build_name(info.param); });
 
 // Another spurlupe-engine.so in the working folder and on LD_LIBRARY_PATH (not an engine at
 // all) must not be taken: the library loads the one of its own folder.
 TEST_P(EngineLoading, EngineIsTakenFromTheLibrarysFolderOnly) {
     Testordner installed;
     Testordner elsewhere;
-    fs::copy_file(library(), (installed / "MediaInfo.so").string());
+    lay_out_without_engine(library(), installed);
     fs::copy_file(engine_beside(library()), (installed / "spurlupe-engine.so").string());
     elsewhere.Schreibe("spurlupe-engine.so", "not a shared object\n");
 

@@ -1,18 +1,27 @@
 // A program of its own, linking no FFmpeg, that loads a MediaInfo.so as the program does and
-// prints what it answers and which of FFmpeg and the engine the process has mapped since, as
-// key=value lines. The tests run it in folders and environments of their choosing.
+// prints what it answers, whether it has mapped FFmpeg since, and which worker processes it has
+// started and which engine they have mapped, as key=value lines. The tests run it in folders and
+// environments of their choosing.
 //   engine_probe LIBRARY version
 //   engine_probe LIBRARY open FILE...       opens the files one after the other
+//   engine_probe LIBRARY open_ignoring_sigchld FILE...   the same with SIGCHLD ignored
 //   engine_probe LIBRARY threads N FILE     N threads open FILE at once
+//   engine_probe LIBRARY stopping N FILE SCRIPT   the same, 5 times each, while SCRIPT is
+//                                           scanned and scans are stopped without pause
 //   engine_probe LIBRARY starve FILE        every allocation fails while the exports run
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,24 +71,65 @@ Library load(const char* path) {
     return library;
 }
 
-// What the process has mapped: FFmpeg at all, and every engine file by its path.
-void print_mappings() {
-    std::ifstream maps("/proc/self/maps");
+// The engine files a process has mapped, by their paths; whether it maps libavformat at all.
+struct Mappings {
     bool libavformat = false;
     std::set<std::string> engines;
+};
+
+Mappings mappings_of(const std::string& pid) {
+    Mappings found;
+    std::ifstream maps("/proc/" + pid + "/maps");
     for (std::string line; std::getline(maps, line);) {
-        libavformat = libavformat || line.find("/libavformat.so") != std::string::npos;
+        found.libavformat = found.libavformat || line.find("/libavformat.so") != std::string::npos;
         const std::size_t path = line.find('/');
         if (path != std::string::npos && line.ends_with("/spurlupe-engine.so"))
-            engines.insert(line.substr(path));
+            found.engines.insert(line.substr(path));
     }
-    std::printf("libavformat=%d\nengines=%zu\n", libavformat ? 1 : 0, engines.size());
+    return found;
+}
+
+// The worker processes this process has started: its children named spurlupe-worker.
+std::vector<std::string> workers() {
+    std::vector<std::string> found;
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat_file(entry.path() / "stat");
+        std::string stat;
+        std::getline(stat_file, stat);
+        // pid (comm) state ppid ...
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos || stat.find("(spurlupe-worker)") == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(name_end + 2));
+        std::string state, parent;
+        rest >> state >> parent;
+        if (parent == self && state != "Z")
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// What this process and its workers have mapped: FFmpeg here, and every engine file there.
+void print_mappings() {
+    std::printf("libavformat=%d\n", mappings_of("self").libavformat ? 1 : 0);
+    const std::vector<std::string> started = workers();
+    std::set<std::string> engines;
+    for (const std::string& pid : started) {
+        std::printf("worker_pid=%s\n", pid.c_str());
+        engines.merge(mappings_of(pid).engines);
+    }
+    std::printf("workers=%zu\nengines=%zu\n", started.size(), engines.size());
     for (const std::string& engine : engines)
         std::printf("engine=%s\n", engine.c_str());
 }
 
 void print_answers(const Library& library, void* handle) {
-    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount"})
+    for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount",
+                             "PlayTime_String1", "OveralBitrate_String", "Cut"})
         std::printf("%s=%s\n", name, library.get(handle, 0, 0, name, 1, 0));
 }
 
@@ -94,7 +144,10 @@ int version(const Library& library) {
 
 int open_files(const Library& library, int count, char** files) {
     for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         void* handle = library.open(files[i]);
+        const std::chrono::duration<double> open_time = std::chrono::steady_clock::now() - start;
+        std::printf("open_seconds=%.3f\n", open_time.count());
         print_answers(library, handle);
         library.close(handle);
         print_mappings();
@@ -121,6 +174,47 @@ int open_at_once(const Library& library, int threads, const char* file) {
     for (const std::string& format : formats)
         std::printf("Format=%s\n", format.c_str());
     print_mappings();
+    return 0;
+}
+
+// N threads open FILE again and again while one more opens SCRIPT (a play-time scan) and
+// another stops every scan as fast as it can: each thread's answers must stay its own.
+int open_while_stopping(const Library& library, int threads, const char* file, const char* script) {
+    constexpr int rounds = 5;
+    using Option = const char*(void*, const char*, const char*);
+    auto* option = library.find<Option>("MediaInfoA_Option");
+    std::atomic<bool> done = false;
+    std::thread stopper([&] {
+        while (!done) {
+            option(nullptr, "Scan_Stop", "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::string scanned_play_time = "unset";
+    std::thread scanner([&] {
+        void* handle = library.open(script);
+        scanned_play_time = library.get(handle, 0, 0, "PlayTime_String1", 1, 0);
+        library.close(handle);
+    });
+    std::vector<std::string> formats(static_cast<std::size_t>(threads * rounds));
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&, i] {
+            for (int round = 0; round < rounds; ++round) {
+                void* handle = library.open(file);
+                formats[static_cast<std::size_t>(i * rounds + round)] =
+                    library.get(handle, 0, 0, "Format", 1, 0);
+                library.close(handle);
+            }
+        });
+    for (std::thread& thread : running)
+        thread.join();
+    scanner.join();
+    done = true;
+    stopper.join();
+    for (const std::string& format : formats)
+        std::printf("Format=%s\n", format.c_str());
+    std::printf("scanned_play_time=%s\n", scanned_play_time.c_str());
     return 0;
 }
 
@@ -175,8 +269,14 @@ int main(int argc, char** argv) {
         return version(library);
     if (task == "open")
         return open_files(library, argc - 3, argv + 3);
+    if (task == "open_ignoring_sigchld") {
+        std::signal(SIGCHLD, SIG_IGN);
+        return open_files(library, argc - 3, argv + 3);
+    }
     if (task == "threads" && argc == 5)
         return open_at_once(library, std::atoi(argv[3]), argv[4]);
+    if (task == "stopping" && argc == 6 && library.full)
+        return open_while_stopping(library, std::atoi(argv[3]), argv[4], argv[5]);
     if (task == "starve" && argc == 4)
         return starve(library, argv[3]);
     return 2;

@@ -1,16 +1,20 @@
 // The rate measurement of the full build: MediaInfoA_Option "Measure", "Measure_Stop",
 // "Measure_Progress" and "Measure_Supported".
 #include "Testordner.h"
+#include "process_tree.h"
 #include "shared_library.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -113,6 +117,29 @@ std::string large_program_stream(const Testordner& folder) {
     return path;
 }
 
+// 8 GiB, all but its first 10 s a hole: no measurement of it ends before it is stopped.
+std::string endless() {
+    return std::string(CRAFTED_DIR) + "/padded_8GiB.mpg";
+}
+
+int progress(void* handle) {
+    return std::stoi(option(handle, "Measure_Progress"));
+}
+
+// Waits until the handle's read is under way; how far it got by then.
+int progress_under_way(void* handle) {
+    int read = 0;
+    for (int tries = 0; tries < 2000 && read == 0; ++tries) {
+        read = progress(handle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return read;
+}
+
+std::future<std::string> measure_on_a_thread(const OpenedFile& file) {
+    return std::async(std::launch::async, [&file] { return option(file.handle(), "Measure"); });
+}
+
 TEST(Measure, StopsPromptlyFromAnotherThreadAndOnlyItsOwnHandle) {
     Testordner folder;
     const std::string large = large_program_stream(folder);
@@ -120,16 +147,11 @@ TEST(Measure, StopsPromptlyFromAnotherThreadAndOnlyItsOwnHandle) {
     OpenedFile other(Build::Full, fixture("clip.webm"));
     const std::string before = stopped.get(1, 0, "Bitrate");
 
-    auto measuring =
-        std::async(std::launch::async, [&] { return option(stopped.handle(), "Measure"); });
-    // Wait until the read is under way, and see it report how far it got.
-    int progress = 0;
-    for (int tries = 0; tries < 2000 && progress == 0; ++tries) {
-        progress = std::stoi(option(stopped.handle(), "Measure_Progress"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_GT(progress, 0);
-    EXPECT_LT(progress, 10000);
+    auto measuring = measure_on_a_thread(stopped);
+    // See the read report how far it got.
+    const int read = progress_under_way(stopped.handle());
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 10000);
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(option(stopped.handle(), "Measure_Stop"), "1");
     ASSERT_EQ(measuring.wait_for(std::chrono::seconds(3)), std::future_status::ready);
@@ -140,6 +162,63 @@ TEST(Measure, StopsPromptlyFromAnotherThreadAndOnlyItsOwnHandle) {
     EXPECT_EQ(option(stopped.handle(), "Measure"), "");
     EXPECT_EQ(option(other.handle(), "Measure"), "1");
     EXPECT_EQ(other.get(1, 0, "Bitrate"), "96 kbit/s");
+}
+
+// Two measurements run at once, each in a process of its own: stopping one leaves the other
+// reading on.
+TEST(Measure, AStopEndsOneOfTwoRunningMeasurementsOnly) {
+    OpenedFile stopped(Build::Full, endless());
+    OpenedFile reading(Build::Full, endless());
+    auto stopped_measure = measure_on_a_thread(stopped);
+    auto reading_measure = measure_on_a_thread(reading);
+    ASSERT_GT(progress_under_way(stopped.handle()), 0);
+    ASSERT_GT(progress_under_way(reading.handle()), 0);
+
+    EXPECT_EQ(option(stopped.handle(), "Measure_Stop"), "1");
+    ASSERT_EQ(stopped_measure.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    EXPECT_EQ(stopped_measure.get(), "");
+    const int at_stop = progress(reading.handle());
+    int later = at_stop;
+    for (int tries = 0; tries < 300 && later == at_stop; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        later = progress(reading.handle());
+    }
+    EXPECT_GT(later, at_stop);
+    EXPECT_EQ(reading_measure.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+    EXPECT_EQ(option(reading.handle(), "Measure_Stop"), "1");
+    ASSERT_EQ(reading_measure.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    EXPECT_EQ(reading_measure.get(), "");
+}
+
+// The measuring child of this process's library worker (our child): the only grandchild left
+// once the opens' children have ended.
+pid_t measuring_child() {
+    for (int tries = 0; tries < 300; ++tries) {
+        std::vector<pid_t> grandchildren;
+        for (const auto& [pid, depth] : descendants(::getpid()))
+            if (depth == 2)
+                grandchildren.push_back(pid);
+        if (grandchildren.size() == 1)
+            return grandchildren.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+// A child that dies mid-read (killed here, as the kernel's limits would) leaves the handle
+// unmeasured and as it was.
+TEST(Measure, AnswersNothingWhenItsChildDies) {
+    OpenedFile file(Build::Full, endless());
+    const std::string before = file.get(0, 0, "OveralBitrate_String");
+    auto measuring = measure_on_a_thread(file);
+    ASSERT_GT(progress_under_way(file.handle()), 0);
+    const pid_t child = measuring_child();
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(measuring.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    EXPECT_EQ(measuring.get(), "");
+    EXPECT_EQ(file.get(0, 0, "OveralBitrate_String"), before);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as a media file, opened directly and through a play-time
-// script, with every query the program makes. Built and run by scripts/fuzz.sh.
+// script, with every query the program makes, before and after a rate measurement. Built and
+// run by scripts/fuzz.sh.
 #include "MediaInfo.h"
 
 #include <array>
@@ -72,6 +73,9 @@ void query_everything(void* handle) {
 
 void open_query_close(const std::string& path) {
     void* handle = MediaInfoA_Open(path.c_str());
+    query_everything(handle);
+    // The rate measurement reads every packet, and fills in fields afterwards.
+    MediaInfoA_Option(handle, "Measure", "");
     query_everything(handle);
     MediaInfoA_Close(handle);
 }

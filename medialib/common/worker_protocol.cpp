@@ -1,0 +1,253 @@
+#include "worker_protocol.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+
+namespace medialib::worker {
+
+namespace {
+
+constexpr std::size_t most_fds = 4;
+
+// Plain values as their bytes: both ends are one build on one machine.
+template <typename Value> void put(std::string& out, Value value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof bytes);
+    out.append(bytes, sizeof bytes);
+}
+
+void put_u32(std::string& out, std::uint32_t value) {
+    put(out, value);
+}
+
+class Cursor {
+  public:
+    explicit Cursor(std::string_view bytes) : rest_(bytes) {}
+
+    template <typename Value> std::optional<Value> take() {
+        Value value{};
+        if (rest_.size() < sizeof value)
+            return std::nullopt;
+        std::memcpy(&value, rest_.data(), sizeof value);
+        rest_.remove_prefix(sizeof value);
+        return value;
+    }
+    std::optional<std::uint32_t> u32() { return take<std::uint32_t>(); }
+    std::size_t left() const { return rest_.size(); }
+    std::optional<std::string> text() {
+        std::optional<std::uint32_t> length = u32();
+        if (!length || *length > rest_.size())
+            return std::nullopt;
+        std::string value(rest_.substr(0, *length));
+        rest_.remove_prefix(*length);
+        return value;
+    }
+    bool at_end() const { return rest_.empty(); }
+
+  private:
+    std::string_view rest_;
+};
+
+constexpr StreamKind kinds[] = {StreamKind::General, StreamKind::Video, StreamKind::Audio};
+
+} // namespace
+
+std::string encode_report(const MediaReport& report) {
+    std::string out;
+    out += report.recognised() ? '1' : '0';
+    out += report.cut() ? '1' : '0';
+    for (StreamKind kind : kinds) {
+        const int streams = kind == StreamKind::General ? 1 : report.count(kind);
+        put_u32(out, static_cast<std::uint32_t>(streams));
+        for (int number = 0; number < streams; ++number) {
+            const StreamFields& fields = *report.stream(kind, number);
+            for (int index = 0; index < fields.size(); ++index) {
+                put_u32(out, static_cast<std::uint32_t>(fields.at(index).size()));
+                out += fields.at(index);
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<MediaReport> decode_report(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return std::nullopt;
+    MediaReport report;
+    if (bytes[0] == '1')
+        report.mark_recognised();
+    if (bytes[1] == '1')
+        report.mark_cut();
+    Cursor cursor(bytes.substr(2));
+    for (StreamKind kind : kinds) {
+        std::optional<std::uint32_t> streams = cursor.u32();
+        if (!streams || (kind == StreamKind::General && *streams != 1))
+            return std::nullopt;
+        const std::span<const std::string_view> names = parameter_names(kind);
+        for (std::uint32_t number = 0; number < *streams; ++number) {
+            StreamFields& fields =
+                kind == StreamKind::General ? report.general() : report.add_stream(kind);
+            for (std::string_view name : names) {
+                std::optional<std::string> value = cursor.text();
+                if (!value)
+                    return std::nullopt;
+                fields.set(name, std::move(*value));
+            }
+        }
+    }
+    if (!cursor.at_end())
+        return std::nullopt;
+    return report;
+}
+
+namespace {
+
+void put_rates(std::string& out, const std::vector<std::int64_t>& rates) {
+    put_u32(out, static_cast<std::uint32_t>(rates.size()));
+    for (std::int64_t rate : rates)
+        put(out, rate);
+}
+
+bool take_rates(Cursor& cursor, std::vector<std::int64_t>& rates) {
+    std::optional<std::uint32_t> count = cursor.u32();
+    // Checked against what arrived before anything is reserved for it.
+    if (!count || *count > cursor.left() / sizeof(std::int64_t))
+        return false;
+    for (std::uint32_t i = 0; i < *count; ++i)
+        rates.push_back(*cursor.take<std::int64_t>());
+    return true;
+}
+
+} // namespace
+
+std::string encode_rates(const MeasuredRates& rates) {
+    std::string out;
+    put_rates(out, rates.video_bits_per_second);
+    put_rates(out, rates.audio_bits_per_second);
+    out += rates.play_time ? '1' : '0';
+    put(out, rates.play_time.value_or(0));
+    put(out, rates.overall_bits_per_second);
+    return out;
+}
+
+std::optional<MeasuredRates> decode_rates(std::string_view bytes) {
+    MeasuredRates rates;
+    Cursor cursor(bytes);
+    if (!take_rates(cursor, rates.video_bits_per_second) ||
+        !take_rates(cursor, rates.audio_bits_per_second))
+        return std::nullopt;
+    const std::optional<char> has_play_time = cursor.take<char>();
+    const std::optional<double> play_time = cursor.take<double>();
+    const std::optional<std::int64_t> overall = cursor.take<std::int64_t>();
+    if (!has_play_time || !play_time || !overall || !cursor.at_end())
+        return std::nullopt;
+    if (*has_play_time == '1')
+        rates.play_time = *play_time;
+    rates.overall_bits_per_second = *overall;
+    return rates;
+}
+
+std::string encode_progress(int progress, std::int64_t bytes_read) {
+    std::string out(sizeof progress + sizeof bytes_read, '\0');
+    std::memcpy(out.data(), &progress, sizeof progress);
+    std::memcpy(out.data() + sizeof progress, &bytes_read, sizeof bytes_read);
+    return out;
+}
+
+std::optional<std::pair<int, std::int64_t>> decode_progress(std::string_view bytes) {
+    int progress = 0;
+    std::int64_t bytes_read = 0;
+    if (bytes.size() != sizeof progress + sizeof bytes_read)
+        return std::nullopt;
+    std::memcpy(&progress, bytes.data(), sizeof progress);
+    std::memcpy(&bytes_read, bytes.data() + sizeof progress, sizeof bytes_read);
+    return std::make_pair(progress, bytes_read);
+}
+
+bool send_all(int socket, std::string_view bytes, std::span<const int> fds) {
+    if (fds.size() > most_fds)
+        return false;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * most_fds)] = {};
+    bool first = true;
+    do {
+        iovec part{const_cast<char*>(bytes.data()), bytes.size()};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        if (first && !fds.empty()) {
+            message.msg_control = control;
+            message.msg_controllen = CMSG_SPACE(sizeof(int) * fds.size());
+            cmsghdr* header = CMSG_FIRSTHDR(&message);
+            header->cmsg_level = SOL_SOCKET;
+            header->cmsg_type = SCM_RIGHTS;
+            header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+            std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
+        }
+        const ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        first = false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    } while (!bytes.empty());
+    return true;
+}
+
+bool send_frame(int socket, Answer kind, std::string_view payload) {
+    std::string frame(1, static_cast<char>(kind));
+    put_u32(frame, static_cast<std::uint32_t>(payload.size()));
+    frame += payload;
+    return send_all(socket, frame);
+}
+
+std::optional<Received> receive(int socket, std::size_t most, int flags) {
+    Received received;
+    received.bytes.resize(most);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * most_fds)] = {};
+    iovec part{received.bytes.data(), most};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = 0;
+    do
+        got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC | flags);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return std::nullopt;
+    received.bytes.resize(static_cast<std::size_t>(got));
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
+         header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS)
+            continue;
+        const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            received.fds.emplace_back(fd);
+        }
+    }
+    // A request cut short is no request; its descriptors close with it.
+    if (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))
+        return std::nullopt;
+    return received;
+}
+
+std::optional<FrameReader::Frame> FrameReader::next() {
+    constexpr std::size_t header = 5;
+    if (pending_.size() < header)
+        return std::nullopt;
+    std::uint32_t length = 0;
+    std::memcpy(&length, pending_.data() + 1, sizeof length);
+    if (pending_.size() - header < length)
+        return std::nullopt;
+    Frame frame{static_cast<Answer>(pending_[0]), pending_.substr(header, length)};
+    pending_.erase(0, header + length);
+    return frame;
+}
+
+} // namespace medialib::worker

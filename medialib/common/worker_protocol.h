@@ -1,0 +1,93 @@
+#pragma once
+
+#include "measured_rates.h"
+#include "media_report.h"
+#include "unique_fd.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What MediaInfo.so and its worker process (spurlupe-worker) say to each other.
+//
+// MediaInfo.so -> worker, over the worker's socket (SOCK_SEQPACKET, one message per request):
+// the request kind and the file's name (for its extension), with two descriptors: the file,
+// opened and checked by MediaInfo.so, and the analysis's own socket. The worker forks one
+// child per request, which answers over that socket and ends; the worker itself never answers
+// a request. Before any request the worker sends one Start message: "1" when the engine is
+// loaded, else why it could not be.
+//
+// Child -> MediaInfo.so, over the analysis's socket (SOCK_STREAM): first the byte 'I' carrying
+// a pidfd of the child, by which it can be ended at any moment; then frames of a kind byte, a
+// 32-bit length and the payload. MediaInfo.so -> child: the single byte 'S' asks it to stop.
+namespace medialib::worker {
+
+enum class Request : char {
+    Analyse = 'A',  // answers Headers, then Report
+    PlayTime = 'T', // answers Progress frames, then PlayTime
+    Rates = 'M',    // answers Progress frames, then Rates
+    Decoders = 'D', // answers Decoders
+};
+
+// A whole-file read: no time limit (the file's size and the user's stop bound it), progress
+// frames while it runs.
+inline bool reads_whole_file(Request kind) {
+    return kind == Request::PlayTime || kind == Request::Rates;
+}
+
+enum class Answer : char {
+    Identity = 'I', // the pidfd, before every frame
+    Headers = 'H',  // a report of what the headers alone gave
+    Report = 'R',   // the whole report
+    Progress = 'P', // int32 progress (0..10000), int64 bytes read
+    PlayTime = 'T', // empty: none; else a double of seconds
+    Rates = 'M',    // empty: none; else the measured rates (encode_rates)
+    Decoders = 'L', // the decoder list's text
+};
+
+inline constexpr char stop_byte = 'S';
+inline constexpr char engine_ready[] = "1";
+inline constexpr std::size_t largest_request = 64 * 1024;
+
+std::string encode_report(const MediaReport& report);
+std::optional<MediaReport> decode_report(std::string_view bytes);
+
+std::string encode_rates(const MeasuredRates& rates);
+std::optional<MeasuredRates> decode_rates(std::string_view bytes);
+
+std::string encode_progress(int progress, std::int64_t bytes_read);
+std::optional<std::pair<int, std::int64_t>> decode_progress(std::string_view bytes);
+
+// Sends all of bytes, with fds attached to the first; false when the peer is gone. Never
+// raises SIGPIPE.
+bool send_all(int socket, std::string_view bytes, std::span<const int> fds = {});
+bool send_frame(int socket, Answer kind, std::string_view payload);
+
+// One recvmsg: what arrived (empty at the end of the stream), and the descriptors that came
+// with it, owned. nullopt on error.
+struct Received {
+    std::string bytes;
+    std::vector<UniqueFd> fds;
+};
+std::optional<Received> receive(int socket, std::size_t most, int flags = 0);
+
+// Splits a byte stream into frames.
+class FrameReader {
+  public:
+    struct Frame {
+        Answer kind;
+        std::string payload;
+    };
+
+    void add(std::string_view bytes) { pending_ += bytes; }
+    // The next whole frame, if one has arrived.
+    std::optional<Frame> next();
+
+  private:
+    std::string pending_;
+};
+
+} // namespace medialib::worker

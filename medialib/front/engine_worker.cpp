@@ -1,0 +1,258 @@
+// engine() for MediaInfo.so: the engine runs in the worker process (spurlupe-worker beside this
+// library), one child per analysis, and this side only opens files, sends them and waits.
+#include "engine.h"
+
+#include "child_connection.h"
+#include "regular_file.h"
+#include "text_format.h"
+#include "worker_process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <limits.h>
+#include <memory>
+#include <mutex>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+namespace medialib {
+
+namespace {
+
+constexpr char engine_file_name[] = "spurlupe-engine.so";
+constexpr char worker_file_name[] = "spurlupe-worker";
+constexpr char report_variable[] = "SPURLUPE_ENGINE_ERRORS";
+
+using Clock = ChildConnection::Clock;
+using worker::Answer;
+using worker::Request;
+
+// A direct open ends within 3 s whatever the file, the worker's start included; the child's
+// own limit is 3 s of processor and wall time, this the library's, which also covers a child
+// that hangs in the kernel. Real headers take under 1 s.
+constexpr auto analysis_time = std::chrono::milliseconds(2000);
+// A whole-file read has no time limit, but one that reads nothing for this long is stuck.
+constexpr auto stalled_time = std::chrono::seconds(10);
+// Waits longer than anything but a stalled or hung child takes, for the handle-less answers.
+constexpr auto list_time = std::chrono::seconds(10);
+
+MediaReport size_only(std::int64_t size) {
+    MediaReport report;
+    report.general().set("FileSize_String4", format_file_size(size));
+    return report;
+}
+
+// The library prints nothing unless the user asks why the engine is missing.
+bool reports_wanted() {
+    const char* wanted = std::getenv(report_variable);
+    return wanted && *wanted && std::strcmp(wanted, "0") != 0;
+}
+
+void report_failure(const std::string& why) {
+    if (reports_wanted())
+        std::fprintf(stderr, "MediaInfo.so: %s\n", why.c_str());
+}
+
+// The folder this library was loaded from, with a trailing slash. The name the loader keeps
+// is absolute whenever the library was found through a search path or an absolute name; a
+// relative one is resolved against the current folder, which is right as long as the program
+// has not changed it since loading us.
+std::optional<std::string> own_folder() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<const void*>(&own_folder), &info) || !info.dli_fname)
+        return std::nullopt;
+    std::string path = info.dli_fname;
+    if (!path.starts_with('/')) {
+        char resolved[PATH_MAX];
+        if (!realpath(path.c_str(), resolved))
+            return std::nullopt;
+        path = resolved;
+    }
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// The worker, started at the first request. One that has died (killed from outside) is
+// started again at the next; one that could not load the engine leaves every answer to the
+// stand-in for good.
+class WorkerHolder {
+  public:
+    // Null when there is no engine to be had.
+    std::shared_ptr<WorkerProcess> get(const std::shared_ptr<WorkerProcess>& gone = nullptr) {
+        std::lock_guard lock(mutex_);
+        if (failed_)
+            return nullptr;
+        if (gone && gone == process_)
+            process_.reset();
+        if (!process_)
+            process_ = start();
+        failed_ = !process_;
+        return process_;
+    }
+
+  private:
+    static std::shared_ptr<WorkerProcess> start() {
+        const std::optional<std::string> folder = own_folder();
+        if (!folder) {
+            report_failure("cannot tell the library's own folder");
+            return nullptr;
+        }
+        // Full paths: no other folder can offer a worker or an engine.
+        const std::string engine_path = *folder + engine_file_name;
+        // A FIFO would block the load for good, a device worse.
+        if (!RegularFile::open(engine_path)) {
+            struct stat info {};
+            const bool exists = ::stat(engine_path.c_str(), &info) == 0;
+            report_failure(engine_path + ": " +
+                           (exists ? "not a regular file" : std::strerror(errno)));
+            return nullptr;
+        }
+        std::string why;
+        std::shared_ptr<WorkerProcess> process =
+            WorkerProcess::start(*folder + worker_file_name, engine_path, reports_wanted(), why);
+        if (!process)
+            report_failure(why);
+        return process;
+    }
+
+    std::mutex mutex_;
+    std::shared_ptr<WorkerProcess> process_;
+    bool failed_ = false;
+};
+
+WorkerHolder& worker_holder() {
+    // Destroyed when the library is unloaded, which ends the worker; a process that ends
+    // without that ends it too, through its socket.
+    static WorkerHolder holder;
+    return holder;
+}
+
+// A child for the request, connected; nullopt when there is no engine or no child came.
+std::optional<ChildConnection> start_child(Request kind, const std::string& name,
+                                           const RegularFile* file, Clock::time_point deadline) {
+    std::shared_ptr<WorkerProcess> process = worker_holder().get();
+    for (int attempt = 0; process && attempt < 2; ++attempt) {
+        UniqueFd socket = process->request(kind, name, file);
+        if (socket.valid())
+            return ChildConnection::connect(std::move(socket), deadline);
+        process = worker_holder().get(process);
+    }
+    return std::nullopt;
+}
+
+bool engine_usable() {
+    return worker_holder().get() != nullptr;
+}
+
+// The headers' answers as soon as they come, then the whole report. A child that is killed,
+// dies, overruns its time or is stopped leaves the headers' answers, marked cut; one that
+// never got to its headers leaves the size.
+MediaReport analyse_in_worker(RegularFile file, const std::string& name, ScanControl* scan,
+                              const HeaderAnswer&) {
+    if (!engine_usable())
+        return size_only(file.size());
+    MediaReport answer = size_only(file.size());
+    answer.mark_cut();
+    const Clock::time_point deadline = Clock::now() + analysis_time;
+    std::optional<ChildConnection> child = start_child(Request::Analyse, name, &file, deadline);
+    while (child) {
+        std::optional<worker::FrameReader::Frame> frame = child->next(deadline, scan);
+        if (!frame)
+            break;
+        std::optional<MediaReport> report = worker::decode_report(frame->payload);
+        if (!report)
+            break;
+        if (frame->kind == Answer::Report)
+            return std::move(*report);
+        if (frame->kind == Answer::Headers) {
+            answer = std::move(*report);
+            answer.mark_cut();
+        }
+    }
+    return answer;
+}
+
+// A whole-file read in a child: its progress into scan while it advances, and the payload of
+// its final answer. nullopt when stopped, or when the child dies, is killed or stops advancing;
+// scan.progress is then left where the stop found it, else finished.
+std::optional<std::string> read_whole_file(Request kind, Answer result, RegularFile file,
+                                           const std::string& name, ScanControl& scan) {
+    std::optional<std::string> payload;
+    Clock::time_point advanced = Clock::now();
+    std::int64_t bytes_read = -1;
+    std::optional<ChildConnection> child;
+    if (!scan.stop_requested)
+        child = start_child(kind, name, &file, advanced + stalled_time);
+    while (child) {
+        std::optional<worker::FrameReader::Frame> frame =
+            child->next(advanced + stalled_time, &scan);
+        if (!frame)
+            break;
+        if (frame->kind == Answer::Progress) {
+            if (auto progress = worker::decode_progress(frame->payload)) {
+                scan.progress = std::clamp(progress->first, 0, ScanControl::finished - 1);
+                if (progress->second > bytes_read) {
+                    bytes_read = progress->second;
+                    advanced = Clock::now();
+                }
+            }
+        } else if (frame->kind == result) {
+            payload = std::move(frame->payload);
+            break;
+        }
+    }
+    if (scan.stop_requested)
+        return std::nullopt;
+    scan.progress = ScanControl::finished;
+    return payload;
+}
+
+std::optional<double> play_time_in_worker(RegularFile file, const std::string& name,
+                                          ScanControl& scan) {
+    std::optional<std::string> payload =
+        read_whole_file(Request::PlayTime, Answer::PlayTime, std::move(file), name, scan);
+    double seconds = 0;
+    if (!payload || payload->size() != sizeof seconds)
+        return std::nullopt;
+    std::memcpy(&seconds, payload->data(), sizeof seconds);
+    return seconds;
+}
+
+std::optional<MeasuredRates> measure_rates_in_worker(RegularFile file, const std::string& name,
+                                                     ScanControl& control) {
+    std::optional<std::string> payload =
+        read_whole_file(Request::Rates, Answer::Rates, std::move(file), name, control);
+    if (!payload || payload->empty())
+        return std::nullopt;
+    return worker::decode_rates(*payload);
+}
+
+std::string list_decoders() {
+    std::optional<ChildConnection> child =
+        start_child(Request::Decoders, "", nullptr, Clock::now() + list_time);
+    if (!child)
+        return {};
+    std::optional<worker::FrameReader::Frame> frame = child->next(Clock::now() + list_time);
+    return frame && frame->kind == Answer::Decoders ? frame->payload : std::string();
+}
+
+const std::string& decoders_in_worker() {
+    static const std::string list = list_decoders();
+    return list;
+}
+
+constexpr EngineInterface in_worker{engine_interface_version, sizeof(EngineInterface),
+                                    analyse_in_worker,        play_time_in_worker,
+                                    decoders_in_worker,       nullptr,
+                                    measure_rates_in_worker};
+
+} // namespace
+
+const EngineInterface& engine() {
+    return in_worker;
+}
+
+} // namespace medialib

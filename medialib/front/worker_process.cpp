@@ -1,0 +1,135 @@
+#include "worker_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace medialib {
+
+namespace {
+
+// Loading FFmpeg's libraries from a cold disk can take a while; a FIFO or a hang never ends.
+constexpr int start_timeout_ms = 20'000;
+constexpr int worker_socket_fd = 3;
+
+class SpawnActions {
+  public:
+    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+  public:
+    SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t* get() { return &attributes_; }
+
+  private:
+    posix_spawnattr_t attributes_;
+};
+
+void reap(pid_t pid) {
+    // ECHILD when the program ignores SIGCHLD: the kernel has reaped it then.
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& worker_path,
+                                                    const std::string& engine_path,
+                                                    bool report_to_standard_error,
+                                                    std::string& why) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        why = "cannot make the worker's socket";
+        return nullptr;
+    }
+    UniqueFd ours(ends[0]);
+    // Kept off descriptor 3, where dup2 onto itself would leave it closed on exec.
+    UniqueFd theirs(::fcntl(ends[1], F_DUPFD_CLOEXEC, worker_socket_fd + 1));
+    ::close(ends[1]);
+
+    SpawnActions actions;
+    posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0);
+    // The library prints nothing, its worker neither (a sanitizer's report in a test build
+    // included), unless the user asks why the engine fails.
+    if (!report_to_standard_error)
+        posix_spawn_file_actions_addopen(actions.get(), 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(actions.get(), theirs.get(), worker_socket_fd);
+    // No descriptor of the program (its X connection, its files) reaches the worker.
+    posix_spawn_file_actions_addclosefrom_np(actions.get(), worker_socket_fd + 1);
+    SpawnAttributes attributes;
+    sigset_t signals;
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(attributes.get(), &signals);
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(attributes.get(), &signals);
+    posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::string name = "spurlupe-worker";
+    std::string engine = engine_path;
+    char* arguments[] = {name.data(), engine.data(), nullptr};
+    pid_t pid = 0;
+    if (!theirs.valid() || posix_spawn(&pid, worker_path.c_str(), actions.get(), attributes.get(),
+                                       arguments, environ) != 0) {
+        why = worker_path + ": cannot be started";
+        return nullptr;
+    }
+    theirs = UniqueFd();
+
+    pollfd ready{ours.get(), POLLIN, 0};
+    std::optional<worker::Received> answer;
+    if (::poll(&ready, 1, start_timeout_ms) == 1)
+        answer = worker::receive(ours.get(), worker::largest_request, MSG_DONTWAIT);
+    if (!answer || answer->bytes != worker::engine_ready) {
+        if (answer && !answer->bytes.empty())
+            why = answer->bytes;
+        else
+            why = engine_path + ": the worker ended while loading it";
+        ::kill(pid, SIGKILL);
+        reap(pid);
+        return nullptr;
+    }
+    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, std::move(ours)));
+}
+
+WorkerProcess::~WorkerProcess() {
+    socket_ = UniqueFd();
+    reap(pid_);
+}
+
+UniqueFd WorkerProcess::request(worker::Request kind, const std::string& name,
+                                const RegularFile* file) {
+    if (name.size() + 1 > worker::largest_request)
+        return UniqueFd();
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return UniqueFd();
+    UniqueFd ours(ends[0]);
+    UniqueFd theirs(ends[1]);
+    std::string message(1, static_cast<char>(kind));
+    message += name;
+    int fds[] = {theirs.get(), file ? file->fd() : -1};
+    if (!worker::send_all(socket_.get(), message, std::span<const int>(fds, file ? 2 : 1)))
+        return UniqueFd();
+    return ours;
+}
+
+} // namespace medialib

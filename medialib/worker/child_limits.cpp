@@ -1,0 +1,61 @@
+#include "child_limits.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MEDIALIB_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+#define MEDIALIB_SANITIZED 1
+#endif
+#endif
+
+namespace medialib::worker {
+
+namespace {
+
+bool set_limit(int resource, rlim_t value) {
+    const rlimit limit{value, value};
+    return setrlimit(resource, &limit) == 0;
+}
+
+bool move_to(int fd, int target) {
+    return ::dup2(fd, target) == target;
+}
+
+} // namespace
+
+bool confine_child(int file, int socket, ChildLimits limits) {
+    // Ends with the worker (which ends with the library's process), whatever the child does.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() == 1)
+        return false;
+    const int high_file = file >= 0 ? ::fcntl(file, F_DUPFD, 10) : -1;
+    const int high_socket = ::fcntl(socket, F_DUPFD, 10);
+    if (high_socket < 0 || !move_to(high_socket, child_socket_fd))
+        return false;
+    if (file >= 0 ? !move_to(high_file, child_file_fd) : ::close(child_file_fd) != 0)
+        return false;
+    if (::syscall(SYS_close_range, child_socket_fd + 1, ~0U, 0) != 0)
+        return false;
+    bool limited = set_limit(RLIMIT_CORE, 0) && prctl(PR_SET_DUMPABLE, 0) == 0;
+#ifndef MEDIALIB_SANITIZED
+    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes);
+#endif
+    if (limits.seconds > 0) {
+        // SIGXCPU at the soft limit ends the child; the hard limit's SIGKILL follows a second
+        // later should it be caught.
+        const rlimit processor{limits.seconds, limits.seconds + 1};
+        limited &= setrlimit(RLIMIT_CPU, &processor) == 0;
+        alarm(limits.seconds);
+    }
+    return limited;
+}
+
+} // namespace medialib::worker

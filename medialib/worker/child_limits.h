@@ -1,0 +1,27 @@
+#pragma once
+
+namespace medialib::worker {
+
+// The descriptors a child keeps; every other one is closed before it reads a byte.
+inline constexpr int child_file_fd = 3;
+inline constexpr int child_socket_fd = 4;
+
+// What one analysis may spend, enforced by the kernel.
+struct ChildLimits {
+    // Processor and wall seconds; 0 for none (a whole-file read, bounded by the file's size
+    // and the user's stop instead).
+    unsigned seconds;
+};
+
+// Puts the child's file and socket on child_file_fd and child_socket_fd, closes every other
+// descriptor but standard input, output and error (the worker's /dev/null and the host's
+// standard error), makes the child end with the worker, and sets its limits: no core dump, the
+// memory limit (data segment, off in sanitizer builds, whose shadow memory needs it), and the
+// given time. file may be -1 (a request without a file). False when any of it failed: the child
+// must not read then.
+bool confine_child(int file, int socket, ChildLimits limits);
+
+// The memory each analysis may map for its data.
+inline constexpr unsigned long memory_limit_bytes = 512UL * 1024 * 1024;
+
+} // namespace medialib::worker
