@@ -9,7 +9,7 @@ PAKETE=(
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg openssl xxd
   libgtest-dev libgmock-dev
   libsimpleini-dev libseccomp-dev
-  clang clang-format libclang-rt-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth xdotool x11-apps libxcb1-dev imagemagick fonts-dejavu-core fonts-liberation2
   weston qt6-wayland
   python3-xlib python3-pyatspi at-spi2-core dbus-daemon

@@ -56,9 +56,7 @@ Pruefung Pruefe() {
     const auto enthaelt = [&](const char* nummer) {
         return versionstext.find(nummer) != std::string::npos;
     };
-    if (enthaelt("0.4.0.0")) {
-        pruefung.generation = 4;
-    } else if (enthaelt("0.4.0.1")) {
+    if (enthaelt("0.4.0.0") || enthaelt("0.4.0.1")) {
         pruefung.generation = 4;
     } else if (enthaelt("0.5.0.0") || enthaelt("0.6.0.0")) {
         if (IstWinNT5()) {

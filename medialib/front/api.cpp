@@ -195,7 +195,8 @@ const char* measure_progress(void* handle) {
     // Asked from any thread, so each keeps its own answer.
     thread_local std::string answer;
     answer = std::to_string(control->progress.load());
-    return answer.c_str();
+    // The analyzer takes the thread-local text for a local one that dies here; it lives on.
+    return answer.c_str(); // NOLINT(clang-analyzer-cplusplus.InnerPointer)
 }
 
 const char* handle_option(void* handle, std::string_view option) {
