@@ -128,8 +128,12 @@ TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
     const std::string mkv = FixturePfad("h264_6aac.mkv");
     fenster->OeffneDatei(mkv);
     EXPECT_EQ(DateiName, mkv);
-    EXPECT_EQ(AnzeigeVon(*fenster), NachDemDialog(mkv));
     EXPECT_EQ(dialog_->startordner, FIXTURE_ORDNER);
+    const Anzeige vonAussen = AnzeigeVon(*fenster);
+    // The program has one window: the second one loads the library's tables again at its start,
+    // so this one's rate measurement, which reads them, ends first.
+    fenster.reset();
+    EXPECT_EQ(vonAussen, NachDemDialog(mkv));
 }
 
 // A name that is no regular file changes nothing, not even the file field: the earlier file
