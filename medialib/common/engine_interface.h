@@ -17,7 +17,7 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 5;
+inline constexpr int engine_interface_version = 6;
 
 // Called once with what the headers gave, before the analysis reads on.
 using HeaderAnswer = std::function<void(const MediaReport&)>;
@@ -32,17 +32,14 @@ struct EngineInterface {
     // As file_analysis.h describes; `scan` is null for a direct open, `headers` may be empty.
     MediaReport (*analyse_file)(RegularFile file, const std::string& name, ScanControl* scan,
                                 const HeaderAnswer& headers);
-    // As exact_play_time.h describes. `scan` is read and asked to stop from other threads
-    // while the engine reads.
-    std::optional<double> (*measure_play_time)(RegularFile file, const std::string& name,
-                                               ScanControl& scan);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
     // Sets up once what every analysis would set up alike (the decoders' static tables), so
     // that processes forked afterwards start with it done. Reads no file.
     void (*prepare)();
-    // As rate_measurement.h describes; `control` is read and asked to stop from other threads
-    // like `scan` above, one per handle.
+    // As rate_measurement.h describes: the one whole-file read, for the play-time scan and the
+    // rate measurement alike. `control` is read and asked to stop from other threads while the
+    // engine reads.
     std::optional<MeasuredRates> (*measure_rates)(RegularFile file, const std::string& name,
                                                   ScanControl& control);
 };

@@ -15,6 +15,11 @@ struct MeasuredRates {
     // The longest track's span, and the file's size over it; 0 when there is none.
     std::optional<double> play_time;
     std::int64_t overall_bits_per_second = 0;
+    // The play-time scan's answer from the same read: the earliest packet's start to the latest
+    // packet's end over all tracks.
+    std::optional<double> whole_play_time;
+
+    bool operator==(const MeasuredRates&) const = default;
 };
 
 } // namespace medialib

@@ -73,6 +73,12 @@ const std::vector<StreamFields>& MediaReport::streams_of(StreamKind kind) const 
     return const_cast<MediaReport*>(this)->streams_of(kind);
 }
 
+void MediaReport::mark_cut() {
+    cut_ = true;
+    if (recognised_)
+        general().set("OveralBitrate_String", "");
+}
+
 namespace {
 
 void take(StreamFields& fields, const StreamFields* from, std::string_view name) {
@@ -82,10 +88,7 @@ void take(StreamFields& fields, const StreamFields* from, std::string_view name)
 } // namespace
 
 MediaReport cut_report(const MediaReport& headers, MediaReport probed) {
-    probed.mark_cut();
-    StreamFields& general = probed.general();
-    for (std::string_view name : {"PlayTime_String1", "OveralBitrate_String"})
-        take(general, &headers.general(), name);
+    take(probed.general(), &headers.general(), "PlayTime_String1");
     for (StreamKind kind : {StreamKind::Video, StreamKind::Audio}) {
         for (int number = 0; number < probed.count(kind); ++number) {
             StreamFields& fields = *probed.stream(kind, number);
@@ -94,6 +97,7 @@ MediaReport cut_report(const MediaReport& headers, MediaReport probed) {
                 take(fields, from, name);
         }
     }
+    probed.mark_cut();
     return probed;
 }
 

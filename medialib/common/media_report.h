@@ -47,7 +47,9 @@ class MediaReport {
     // True when the analysis ended before it had read what it meant to (its work bound, a
     // limit, its process killed or dead, a stop); MediaInfo.h says what a cut report holds.
     bool cut() const { return cut_; }
-    void mark_cut() { cut_ = true; }
+    // Marks the report cut, and drops its overall rate: the file's size over a play time the
+    // cut read could not check mixes bytes never read with a span that need not cover them.
+    void mark_cut();
 
   private:
     std::vector<StreamFields>& streams_of(StreamKind kind);

@@ -27,6 +27,16 @@ std::optional<RegularFile> RegularFile::duplicate() const {
     return adopt(UniqueFd(::fcntl(fd(), F_DUPFD_CLOEXEC, 0)));
 }
 
+std::optional<FileIdentity> RegularFile::identity() const {
+    struct stat now {};
+    if (::fstat(fd(), &now) != 0)
+        return std::nullopt;
+    return FileIdentity{
+        static_cast<std::uint64_t>(now.st_dev), static_cast<std::uint64_t>(now.st_ino),
+        static_cast<std::int64_t>(now.st_size), static_cast<std::int64_t>(now.st_mtim.tv_sec),
+        static_cast<std::int64_t>(now.st_mtim.tv_nsec)};
+}
+
 std::string RegularFile::read_start(std::size_t max_bytes) const {
     std::string bytes(max_bytes, '\0');
     std::size_t filled = 0;

@@ -8,6 +8,18 @@
 
 namespace medialib {
 
+// What tells one file's content from another's without reading it: where the file lives, its
+// size and when it was last written. Equal identities are taken for the same bytes.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_seconds = 0;
+    std::int64_t modified_nanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // An open regular file. Anything else (directory, FIFO, device, socket) is refused before it
 // could block or be read.
 class RegularFile {
@@ -21,6 +33,8 @@ class RegularFile {
 
     int fd() const { return fd_.get(); }
     std::int64_t size() const { return size_; }
+    // As the file stands now; nullopt when the system cannot tell.
+    std::optional<FileIdentity> identity() const;
 
     // Up to max_bytes from the start of the file; fewer if the file is shorter.
     std::string read_start(std::size_t max_bytes) const;

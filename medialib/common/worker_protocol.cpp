@@ -128,6 +128,8 @@ std::string encode_rates(const MeasuredRates& rates) {
     out += rates.play_time ? '1' : '0';
     put(out, rates.play_time.value_or(0));
     put(out, rates.overall_bits_per_second);
+    out += rates.whole_play_time ? '1' : '0';
+    put(out, rates.whole_play_time.value_or(0));
     return out;
 }
 
@@ -140,11 +142,16 @@ std::optional<MeasuredRates> decode_rates(std::string_view bytes) {
     const std::optional<char> has_play_time = cursor.take<char>();
     const std::optional<double> play_time = cursor.take<double>();
     const std::optional<std::int64_t> overall = cursor.take<std::int64_t>();
-    if (!has_play_time || !play_time || !overall || !cursor.at_end())
+    const std::optional<char> has_whole_play_time = cursor.take<char>();
+    const std::optional<double> whole_play_time = cursor.take<double>();
+    if (!has_play_time || !play_time || !overall || !has_whole_play_time || !whole_play_time ||
+        !cursor.at_end())
         return std::nullopt;
     if (*has_play_time == '1')
         rates.play_time = *play_time;
     rates.overall_bits_per_second = *overall;
+    if (*has_whole_play_time == '1')
+        rates.whole_play_time = *whole_play_time;
     return rates;
 }
 

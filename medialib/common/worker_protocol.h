@@ -27,7 +27,6 @@ namespace medialib::worker {
 
 enum class Request : char {
     Analyse = 'A',  // answers Headers, then Report
-    PlayTime = 'T', // answers Progress frames, then PlayTime
     Rates = 'M',    // answers Progress frames, then Rates
     Decoders = 'D', // answers Decoders
 };
@@ -35,7 +34,7 @@ enum class Request : char {
 // A whole-file read: no time limit (the file's size and the user's stop bound it), progress
 // frames while it runs.
 inline bool reads_whole_file(Request kind) {
-    return kind == Request::PlayTime || kind == Request::Rates;
+    return kind == Request::Rates;
 }
 
 enum class Answer : char {
@@ -43,7 +42,6 @@ enum class Answer : char {
     Headers = 'H',  // a report of what the headers alone gave
     Report = 'R',   // the whole report
     Progress = 'P', // int32 progress (0..10000), int64 bytes read
-    PlayTime = 'T', // empty: none; else a double of seconds
     Rates = 'M',    // empty: none; else the measured rates (encode_rates)
     Decoders = 'L', // the decoder list's text
 };

@@ -1,7 +1,6 @@
 // The engine's side of engine_interface.h.
 #include "engine_interface.h"
 
-#include "exact_play_time.h"
 #include "file_analysis.h"
 #include "rate_measurement.h"
 
@@ -45,11 +44,6 @@ medialib::MediaReport analyse_open_file(medialib::RegularFile file, const std::s
     return medialib::analyse_file(std::move(file), name, scan, headers);
 }
 
-std::optional<double> measure_open_file(medialib::RegularFile file, const std::string& name,
-                                        medialib::ScanControl& scan) {
-    return medialib::measure_play_time(std::move(file), name, scan);
-}
-
 // Opening a decoder fills its static tables (VLCs, windows, transforms) once per process; a
 // child forked after this finds them filled. Only FFmpeg's own decoders, as found for their
 // codec: wrappers of other libraries and hardware decoders could reach for devices.
@@ -72,7 +66,6 @@ constexpr medialib::EngineInterface engine_table{
     medialib::engine_interface_version,
     sizeof(medialib::EngineInterface),
     analyse_open_file,
-    measure_open_file,
     decoder_list,
     prepare_decoders,
     medialib::measure_rates,

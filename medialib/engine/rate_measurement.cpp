@@ -1,7 +1,9 @@
 #include "rate_measurement.h"
 
 #include "media_input.h"
+#include "packet_spans.h"
 
+#include <algorithm>
 #include <memory>
 
 extern "C" {
@@ -29,86 +31,29 @@ Counted counted_as(const AVStream& stream) {
     }
 }
 
-// One track's bytes and the time they cover, in the stream's time base (as double: absurd
-// timestamps in damaged files must not overflow).
-class TrackSpan {
-  public:
-    explicit TrackSpan(const AVStream& stream) : stream_(stream) {}
-
-    void add(const AVPacket& packet) {
-        bytes_ += packet.size;
-        ++packets_;
-        if (packet.duration > 0)
-            durations_ += static_cast<double>(packet.duration);
-        else
-            every_duration_known_ = false;
-        const std::int64_t timestamp = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
-        if (timestamp == AV_NOPTS_VALUE)
-            return;
-        const auto at = static_cast<double>(timestamp);
-        if (!in_run_ || at < run_last_) {
-            close_run();
-            run_first_ = at;
-            in_run_ = true;
-        }
-        run_last_ = at;
-        last_duration_ = packet.duration > 0 ? static_cast<double>(packet.duration) : 0;
+// The earliest start to the latest end over every track; else, where no packet had a
+// timestamp (an MPEG video elementary stream whose parser found no frame rate to time by), the
+// first video track's frame count at its frame rate.
+std::optional<double> whole_play_time(const std::vector<TrackSpan>& spans,
+                                      const std::vector<Counted>& kinds) {
+    std::optional<double> earliest;
+    std::optional<double> latest;
+    for (const TrackSpan& span : spans) {
+        if (!span.earliest_start())
+            continue;
+        earliest = std::min(earliest.value_or(*span.earliest_start()), *span.earliest_start());
+        latest = std::max(latest.value_or(*span.latest_end()), *span.latest_end());
     }
-
-    // Seconds; 0 when the packets give no span.
-    double seconds() {
-        const double unit = av_q2d(stream_.time_base);
-        if (packets_ == 0 || !(unit > 0))
-            return 0;
-        if (every_duration_known_)
-            return durations_ * unit;
-        close_run();
-        if (timed_ > 0)
-            return timed_ * unit;
-        // No timestamps at all (a raw stream whose parser could not time its frames): the
-        // frame count at the stream's frame rate.
-        const double frame = frame_seconds();
-        return frame > 0 ? static_cast<double>(packets_) * frame : 0;
+    if (earliest)
+        return *latest >= *earliest ? std::optional(*latest - *earliest) : std::nullopt;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (kinds[i] != Counted::Video)
+            continue;
+        const double seconds = static_cast<double>(spans[i].packets()) * spans[i].frame_seconds();
+        return seconds > 0 ? std::optional(seconds) : std::nullopt;
     }
-
-    std::int64_t bits_per_second() {
-        const double span = seconds();
-        if (span <= 0)
-            return 0;
-        const double rate = static_cast<double>(bytes_) * 8 / span;
-        return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
-    }
-
-  private:
-    double frame_seconds() const {
-        const AVRational rate =
-            stream_.avg_frame_rate.num > 0 ? stream_.avg_frame_rate : stream_.r_frame_rate;
-        return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0;
-    }
-
-    // A run's span includes its last packet's own length: its duration, else one frame.
-    void close_run() {
-        if (!in_run_)
-            return;
-        const double unit = av_q2d(stream_.time_base);
-        double last = last_duration_;
-        if (last <= 0 && unit > 0)
-            last = frame_seconds() / unit;
-        timed_ += run_last_ - run_first_ + last;
-        in_run_ = false;
-    }
-
-    const AVStream& stream_;
-    std::int64_t bytes_ = 0;
-    std::int64_t packets_ = 0;
-    double durations_ = 0;
-    bool every_duration_known_ = true;
-    bool in_run_ = false;
-    double run_first_ = 0;
-    double run_last_ = 0;
-    double last_duration_ = 0;
-    double timed_ = 0;
-};
+    return std::nullopt;
+}
 
 std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& name,
                                           ScanControl& control) {
@@ -136,6 +81,7 @@ std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& n
             spans[index].add(*packet);
         av_packet_unref(packet.get());
     }
+    // A stopped read saw only part of the packets; their spans would be too short.
     if (input->cut_short())
         return std::nullopt;
 
@@ -154,6 +100,7 @@ std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& n
         const double rate = static_cast<double>(size) * 8 / longest;
         measured.overall_bits_per_second = rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
     }
+    measured.whole_play_time = whole_play_time(spans, kinds);
     return measured;
 }
 

@@ -3,6 +3,7 @@
 #include "aspect_ratio.h"
 #include "bit_rates.h"
 #include "codec_names.h"
+#include "frame_rate.h"
 #include "text_format.h"
 
 extern "C" {
@@ -40,23 +41,9 @@ void describe_aspect_ratio(const AVStream& stream, StreamFields& fields) {
     fields.set("AspectRatio_String", aspect_ratio_name(num, den));
 }
 
-// Timestamps in a container with a clock of its own (ASF, FLV, Matroska: milliseconds) make
-// libavformat guess one frame per tick where the frames' timing is irregular; that is the
-// container's clock, not how often pictures come. Containers that time each stream by its frame
-// duration (AVI, DV, Ogg) have a time base equal to the true frame rate, far below a thousand.
-constexpr int slowest_clock_ticks = 1000;
-
-bool is_clock_tick(AVRational rate, AVRational time_base) {
-    return usable(time_base) && av_cmp_q(rate, av_inv_q(time_base)) == 0 &&
-           av_cmp_q(rate, AVRational{slowest_clock_ticks, 1}) >= 0;
-}
-
 std::string frame_rate(const AVStream& stream) {
-    for (AVRational rate : {stream.avg_frame_rate, stream.r_frame_rate}) {
-        if (usable(rate) && !is_clock_tick(rate, stream.time_base))
-            return format_fixed(av_q2d(rate), 3);
-    }
-    return {};
+    const std::optional<AVRational> rate = true_frame_rate(stream);
+    return rate ? format_fixed(av_q2d(*rate), 3) : std::string();
 }
 
 std::string channel_mode(const AVChannelLayout& layout) {

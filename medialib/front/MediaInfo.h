@@ -69,9 +69,11 @@
  * (FileSize_String4 always; Format, the counts and the stream values where the headers gave
  * them; otherwise it answers as a file not recognised as media) and nothing derived from the
  * part it did not read: PlayTime_String1 only where a header states it (not from the
- * timestamps read, nor from a rate over the size), and OveralBitrate_String and the tracks'
- * Bitrate and BitRate_String only as the headers stated them or as that play time gives them,
- * never from the span of the packets read. The child sends the headers' answers as soon
+ * timestamps read, nor from a rate over the size); the tracks' Bitrate and BitRate_String only
+ * as the headers stated them or as that play time gives them, never from the span of the
+ * packets read; and OveralBitrate_String never: the file's size over a play time the cut read
+ * could not check would mix bytes never read with a span that need not cover them ("Measure"
+ * below reads them all and gives it). The child sends the headers' answers as soon
  * as it has them, so even a child killed later keeps them; one that never got that far answers
  * FileSize_String4 alone.
  *
@@ -201,12 +203,14 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOE
  * A file of at most a few KiB whose whole content is the single line DirectShowSource("PATH")
  * ended by LF or CR LF is a play-time script: the handle then describes the file PATH (relative
  * paths are taken from the script's folder) as a direct open would, except that
- * PlayTime_String1 is measured from the timestamps of every packet of PATH (or, for a stream
- * without any, its frame count at its frame rate), reading the whole file without decoding it;
- * where the headers gave no OveralBitrate_String, it is PATH's size over that play time. The
- * script itself is never run. In the full build this scan
- * reports its progress and can be stopped from another thread (MediaInfoA_State_Get with a
- * null handle, MediaInfoA_Option "Scan_Stop"); a stopped scan leaves PlayTime_String1 "".
+ * PlayTime_String1 is measured from the timestamps of every audio and video packet of PATH,
+ * the earliest start to the latest end (a packet without a duration lasting one frame, as
+ * "Measure" below counts it), or, for a stream without any, its frame count at its frame rate;
+ * the scan reads the whole file without decoding it, and its read serves a "Measure" of the
+ * same file afterwards. Where the headers gave no OveralBitrate_String, it is PATH's size over
+ * that play time. The script itself is never run. In the full build this scan reports its
+ * progress and can be stopped from another thread (MediaInfoA_State_Get with a null handle,
+ * MediaInfoA_Option "Scan_Stop"); a stopped scan leaves PlayTime_String1 "".
  *
  * Returns null only for a null path (or when memory runs out). Any other path, even one that
  * names no media, gets a handle whose answers tell what could be learnt; see
@@ -470,29 +474,42 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *                      Open.
  *   "Measure"          extension of this library: reads the whole file of the open handle (for
  *                      a script, its target) without decoding, and returns "1" when done, ""
- *                      when stopped or impossible (an unknown handle, a file not recognised as
- *                      media, a read ended as Bounded work describes). Afterwards the handle's
- * Bitrate answers, for each track whose Bitrate was empty, its measured rate (its BitRate_String
- * then ""): the track's packet bytes times 8 over its span, the sum of its packets' durations where
- * every packet has one, else the last timestamp less the first plus one frame, where timestamps
- * jump backwards each run counted apart and the runs' spans added; a track without packets or span
- * stays empty. PlayTime_String1, where empty, answers the longest track's span, and
- * OveralBitrate_String, where empty, the file's size over it. Values the headers gave are never
- * changed. A handle measured once answers "1" at once. It runs on the calling thread, which is the
- * one thread using the handle meanwhile: close the handle only after it returned. The value is
- * ignored. Full build only. "Measure_Stop"     extension: asks the handle's measurement to stop; it
- * stops reading within 0.1 s (asked by message, its child killed when it has not ended by then) and
- * its Measure returns "". The stop holds for the handle: a later Measure on it returns "" at once,
- * also when the stop came before the measurement started. Other handles are not affected. Returns
- * "1", "" for an unknown handle. May be called from any thread while another thread is inside
- * Measure or any other call on the handle. "Measure_Progress" extension: how far the handle's
- * measurement has read, "0".."10000" in ten-thousandths of the file's size: "0" before it started,
- * below "10000" while it runs, "10000" once it has ended, where a stop left it when it was stopped;
- * "" for an unknown handle. From any thread, like Measure_Stop; the text stays valid until that
- * thread's next call of the same Option function. "Measure_Supported" extension: returns "1",
- * telling a program that this library offers the Measure options; the handle is not used. A null or
- * unknown option yields "", and so does a null value where one is needed. The text stays valid
- * until the next call of the same Option function.
+ *                      when stopped or impossible (an unknown handle, a file not recognised
+ *                      as media, a read ended as Bounded work describes). Afterwards the
+ *                      handle's Bitrate answers, for each track whose Bitrate was empty, its
+ *                      measured rate (its BitRate_String then ""): the track's packet bytes
+ *                      times 8 over its span, the sum of its packets' durations where every
+ *                      packet has one, else the last timestamp less the first plus one frame
+ *                      (at the frame rate, else the step between its last two timestamps),
+ *                      where timestamps jump backwards each run counted apart and the runs'
+ *                      spans added; a track without packets or span stays empty.
+ *                      PlayTime_String1, where empty, answers the longest track's span, and
+ *                      OveralBitrate_String, where empty, the file's size over it. Values the
+ *                      headers gave are never changed. A handle measured once answers "1" at
+ *                      once. A file is read whole at most once while it stays as it was: where
+ *                      a play-time scan or another Measure has just read the same file (same
+ *                      device, inode, size and modification time; the last four such reads
+ *                      are kept), Measure answers from that read at once. It runs on the
+ *                      calling thread, which is the one thread using the handle meanwhile:
+ *                      close the handle only after it returned. The value is ignored. Full
+ *                      build only.
+ *   "Measure_Stop"     extension: asks the handle's measurement to stop; it stops reading
+ *                      within 0.1 s (asked by message, its child killed when it has not ended
+ *                      by then) and its Measure returns "". The stop holds for the handle: a
+ *                      later Measure on it returns "" at once, also when the stop came before
+ *                      the measurement started. Other handles are not affected. Returns "1",
+ *                      "" for an unknown handle. May be called from any thread while another
+ *                      thread is inside Measure or any other call on the handle.
+ *   "Measure_Progress" extension: how far the handle's measurement has read, "0".."10000" in
+ *                      ten-thousandths of the file's size: "0" before it started, below
+ *                      "10000" while it runs, "10000" once it has ended, where a stop left it
+ *                      when it was stopped; "" for an unknown handle. From any thread, like
+ *                      Measure_Stop; the text stays valid until that thread's next call of the
+ *                      same Option function.
+ *   "Measure_Supported" extension: returns "1", telling a program that this library offers
+ *                      the Measure options; the handle is not used.
+ * A null or unknown option yields "", and so does a null value where one is needed. The text stays
+ * valid until the next call of the same Option function.
  */
 MEDIAINFO_API const char* MediaInfoA_Option(void* handle, const char* option,
                                             const char* value) MEDIAINFO_NOEXCEPT;

@@ -6,6 +6,7 @@
 #include "inform_text.h"
 #include "library_texts.h"
 #include "measured_fields.h"
+#include "measurement_cache.h"
 #include "parameter_names.h"
 #include "play_time_script.h"
 #include "scan_registry.h"
@@ -27,10 +28,12 @@ namespace {
 constexpr std::string_view cut_parameter = "Cut";
 
 // The one piece of state the C API needs across calls: its handles, its settings, the running
-// play-time scans and the answers of the handle-less Option functions.
+// play-time scans, what the last whole-file reads measured and the answers of the handle-less
+// Option functions.
 struct LibraryState {
     HandleRegistry handles;
     ScanRegistry scans;
+    MeasurementCache measurements;
     Settings settings;
     std::mutex option_mutex;
     std::u16string wide_option_answer;
@@ -48,10 +51,29 @@ std::int64_t overall_rate(std::int64_t size, double seconds) {
     return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
 }
 
+// The whole-file read of `file`, or what an earlier one of the same file measured.
+std::optional<MeasuredRates> read_whole(const EngineInterface& analysis, RegularFile file,
+                                        const std::string& name, ScanControl& control,
+                                        MeasurementCache& measurements) {
+    if (control.stop_requested)
+        return std::nullopt;
+    const std::optional<FileIdentity> identity = file.identity();
+    if (identity) {
+        if (std::optional<MeasuredRates> known = measurements.find(*identity)) {
+            control.progress = ScanControl::finished;
+            return known;
+        }
+    }
+    std::optional<MeasuredRates> measured = analysis.measure_rates(std::move(file), name, control);
+    if (measured && identity)
+        measurements.keep(*identity, *measured);
+    return measured;
+}
+
 MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target,
-                                   ScanRegistry& scans) {
+                                   LibraryState& state) {
     // Listed from the start, so a stop asked for while the target's headers are read counts.
-    ScanRegistry::Scan scan = scans.start();
+    ScanRegistry::Scan scan = state.scans.start();
     std::optional<RegularFile> file = RegularFile::open(target);
     std::optional<RegularFile> second = file ? file->duplicate() : std::nullopt;
     if (!file || !second) {
@@ -61,25 +83,30 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
     const std::int64_t size = file->size();
     // The target is analysed directly, never as a script again, so scripts cannot loop.
     MediaReport report = analysis.analyse_file(std::move(*file), target, &scan.control(), {});
-    std::optional<double> seconds =
-        analysis.measure_play_time(std::move(*second), target, scan.control());
-    report.general().set("PlayTime_String1", seconds ? format_play_time(*seconds) : "");
+    const std::optional<MeasuredRates> measured =
+        read_whole(analysis, std::move(*second), target, scan.control(), state.measurements);
+    if (!measured || !measured->whole_play_time) {
+        report.general().set("PlayTime_String1", "");
+        return report;
+    }
+    const double seconds = *measured->whole_play_time;
+    report.general().set("PlayTime_String1", format_play_time(seconds));
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.
-    if (seconds && report.general().get("OveralBitrate_String").empty())
-        report.general().set("OveralBitrate_String", format_bit_rate(overall_rate(size, *seconds)));
+    if (report.general().get("OveralBitrate_String").empty())
+        report.general().set("OveralBitrate_String", format_bit_rate(overall_rate(size, seconds)));
     return report;
 }
 
 // What Open answers for a path: the file itself, or, for a play-time script, the file it names
 // with its play time measured over every packet, a scan that scans lists while it runs.
-std::unique_ptr<MediaHandle> describe_path(const std::string& path, ScanRegistry& scans) {
+std::unique_ptr<MediaHandle> describe_path(const std::string& path, LibraryState& state) {
     std::optional<RegularFile> file = RegularFile::open(path);
     if (!file)
         return std::make_unique<MediaHandle>(MediaReport(), path);
     const EngineInterface& analysis = engine();
     if (std::optional<std::string> target = play_time_script_target(*file, path))
-        return std::make_unique<MediaHandle>(describe_script_target(analysis, *target, scans),
+        return std::make_unique<MediaHandle>(describe_script_target(analysis, *target, state),
                                              *target);
     return std::make_unique<MediaHandle>(analysis.analyse_file(std::move(*file), path, nullptr, {}),
                                          path);
@@ -105,7 +132,7 @@ const StreamFields* find_stream(void* handle, int stream_kind, int stream_number
 void* open(const char* path) {
     if (!path)
         return nullptr;
-    return handles().add(describe_path(path, library_state().scans));
+    return handles().add(describe_path(path, library_state()));
 }
 
 void close(void* handle) {
@@ -180,7 +207,8 @@ const char* measure(void* handle) {
     if (!file)
         return "";
     std::optional<MeasuredRates> measured =
-        engine().measure_rates(std::move(*file), media->described_file(), *control);
+        read_whole(engine(), std::move(*file), media->described_file(), *control,
+                   library_state().measurements);
     if (!measured)
         return "";
     fill_measured_fields(*measured, media->report());

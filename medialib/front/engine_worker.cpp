@@ -210,17 +210,6 @@ std::optional<std::string> read_whole_file(Request kind, Answer result, RegularF
     return payload;
 }
 
-std::optional<double> play_time_in_worker(RegularFile file, const std::string& name,
-                                          ScanControl& scan) {
-    std::optional<std::string> payload =
-        read_whole_file(Request::PlayTime, Answer::PlayTime, std::move(file), name, scan);
-    double seconds = 0;
-    if (!payload || payload->size() != sizeof seconds)
-        return std::nullopt;
-    std::memcpy(&seconds, payload->data(), sizeof seconds);
-    return seconds;
-}
-
 std::optional<MeasuredRates> measure_rates_in_worker(RegularFile file, const std::string& name,
                                                      ScanControl& control) {
     std::optional<std::string> payload =
@@ -244,9 +233,11 @@ const std::string& decoders_in_worker() {
     return list;
 }
 
-constexpr EngineInterface in_worker{engine_interface_version, sizeof(EngineInterface),
-                                    analyse_in_worker,        play_time_in_worker,
-                                    decoders_in_worker,       nullptr,
+constexpr EngineInterface in_worker{engine_interface_version,
+                                    sizeof(EngineInterface),
+                                    analyse_in_worker,
+                                    decoders_in_worker,
+                                    nullptr,
                                     measure_rates_in_worker};
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "child_limits.h"
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -61,19 +60,6 @@ void watch(ScanControl& control, AnswerChannel& answers, bool report_progress) {
                 answers.send(Answer::Headers, encode_report(headers));
             });
         answers.send(Answer::Report, encode_report(report));
-        break;
-    }
-    case Request::PlayTime: {
-        const std::optional<double> seconds =
-            engine.measure_play_time(std::move(*file), name, control);
-        std::string payload;
-        if (seconds) {
-            payload.resize(sizeof *seconds);
-            std::memcpy(payload.data(), &*seconds, sizeof *seconds);
-        }
-        answers.send(Answer::Progress,
-                     encode_progress(control.progress.load(), control.bytes_read.load()));
-        answers.send(Answer::PlayTime, payload);
         break;
     }
     case Request::Rates: {

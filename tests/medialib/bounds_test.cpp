@@ -65,6 +65,12 @@ TEST_P(FilledLayouts, OpenWithinTheBudgetAndAnswerWhatWasFound) {
     EXPECT_EQ(file.get(0, 0, "AudioCount"), layout.audio_count);
     EXPECT_EQ(file.get(0, 0, "PlayTime_String1"), layout.play_time);
     EXPECT_EQ(file.count(0), layout.format.empty() ? 0 : 1);
+    // Cut, none claims an overall rate: the 256 MiB over the headers' play time (8 589 934 and
+    // 1 052 688 kbit/s) would mix bytes never read with a span that need not cover them.
+    if (!layout.format.empty()) {
+        EXPECT_EQ(file.get(0, 0, "Cut"), "1");
+    }
+    EXPECT_EQ(file.get(0, 0, "OveralBitrate_String"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -91,6 +93,49 @@ TEST_P(Measured, FillsWhatTheHeadersLeftEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Measured, ::testing::ValuesIn(measured_fields));
+
+// Overwrites a file's bytes with zeros in place and gives it back its time of last change: the
+// same file to the system's eyes (place, size, time), with nothing left to measure in it.
+void zero_keeping_identity(const std::string& path) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file << std::string(static_cast<std::size_t>(before.st_size), '\0');
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The play-time scan of a script and the measurement read the same packets: the measurement
+// after a scan of the same unchanged file answers from the scan's read, without reading the
+// file again; once the file has changed, it reads it again.
+TEST(Measure, AnswersFromTheScanOfTheSameUnchangedFile) {
+    Testordner folder;
+    const std::string path = folder.Schreibe("copy.mkv", [] {
+        std::ifstream in(fixture("h264_6aac.mkv"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    OpenedFile unchanged(Build::Full, path);
+    OpenedFile changed(Build::Full, path);
+    ASSERT_EQ(unchanged.get(1, 0, "Bitrate"), "");
+    {
+        OpenedFile scanned(Build::Full,
+                           folder.Schreibe("scan.avs", "DirectShowSource(\"" + path + "\")\n"));
+        ASSERT_NE(scanned.get(0, 0, "PlayTime_String1"), "");
+    }
+    zero_keeping_identity(path);
+
+    EXPECT_EQ(option(unchanged.handle(), "Measure"), "1");
+    EXPECT_EQ(unchanged.get(1, 0, "Bitrate"), "138 kbit/s");
+    EXPECT_EQ(unchanged.get(2, 0, "Bitrate"), "66 kbit/s");
+    EXPECT_EQ(option(unchanged.handle(), "Measure_Progress"), "10000");
+
+    // Written now: read again, and zeros hold no packets to measure.
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
+    EXPECT_EQ(option(changed.handle(), "Measure"), "");
+    EXPECT_EQ(changed.get(1, 0, "Bitrate"), "");
+}
 
 TEST(Measure, IsOfferedAndRefusesWhatIsNoOpenHandle) {
     EXPECT_EQ(option(nullptr, "Measure_Supported"), "1");
