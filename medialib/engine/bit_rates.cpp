@@ -1,5 +1,7 @@
 #include "bit_rates.h"
 
+#include "bits_per_second.h"
+
 extern "C" {
 #include <libavcodec/codec_desc.h>
 }
@@ -96,8 +98,8 @@ std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::
     }
     if (frames == 0)
         return 0;
-    const double bits_per_second = bytes / static_cast<double>(frames) * 8 * av_q2d(rate);
-    return bits_per_second < 9e18 ? static_cast<std::int64_t>(bits_per_second) : 0;
+    return bits_per_second(bytes / static_cast<double>(frames), av_q2d(av_inv_q(rate)),
+                           Rounding::Down);
 }
 
 bool is_plain_pcm(const AVCodecParameters& codec) {
@@ -125,9 +127,7 @@ std::int64_t listed_sizes_bit_rate(const AVStream& stream) {
             return 0;
         bytes += entry->size;
     }
-    const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-    const double rate = bytes * 8 / seconds;
-    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+    return bits_per_second(bytes, static_cast<double>(stream.duration) * av_q2d(stream.time_base));
 }
 
 std::string audio_bit_rate_mode(const AVCodecParameters& codec,

@@ -2,6 +2,7 @@
 
 #include "avi_index.h"
 #include "bit_rates.h"
+#include "bits_per_second.h"
 #include "container_names.h"
 #include "ebml_header.h"
 #include "media_input.h"
@@ -77,8 +78,8 @@ bool header_states_rate(const AVFormatContext& context, const AVStream& stream,
 std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time,
                               const MpegAudioStart& mpeg_audio) {
     if (play_time && *play_time > 0) {
-        double rate = static_cast<double>(input.file().size()) * 8 / *play_time;
-        return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
+        return bits_per_second(static_cast<double>(input.file().size()), *play_time,
+                               Rounding::Down);
     }
     const AVFormatContext& context = input.context();
     // libavformat's own total adds the streams' values, the "variable" marker and rates it
@@ -111,8 +112,7 @@ std::int64_t lone_track_rate(const MediaInput& input, std::int64_t header_bytes,
     const std::int64_t size = input.file().size();
     const std::int64_t payload =
         header_bytes > 0 && header_bytes < size ? size - header_bytes : size;
-    const double rate = static_cast<double>(payload) * 8 / *play_time;
-    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+    return bits_per_second(static_cast<double>(payload), *play_time);
 }
 
 bool is_mpeg4_family(const AVFormatContext& context) {
@@ -141,10 +141,7 @@ std::int64_t chunk_index_rate(const MediaInput& input, const AVStream& stream,
         seconds = static_cast<double>(indexed->chunks) / av_q2d(frame_rate);
     else if (stream.duration > 0 && stream.time_base.num > 0 && stream.time_base.den > 0)
         seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-    if (seconds <= 0)
-        return 0;
-    const double rate = static_cast<double>(indexed->bytes) * 8 / seconds;
-    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+    return bits_per_second(static_cast<double>(indexed->bytes), seconds);
 }
 
 // Forgets the declared rates when their sum exceeds what the whole file carries.

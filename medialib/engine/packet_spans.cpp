@@ -1,5 +1,6 @@
 #include "packet_spans.h"
 
+#include "bits_per_second.h"
 #include "frame_rate.h"
 
 #include <algorithm>
@@ -53,11 +54,7 @@ double TrackSpan::seconds() {
 }
 
 std::int64_t TrackSpan::bits_per_second() {
-    const double span = seconds();
-    if (span <= 0)
-        return 0;
-    const double rate = static_cast<double>(bytes_) * 8 / span;
-    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+    return medialib::bits_per_second(static_cast<double>(bytes_), seconds());
 }
 
 double TrackSpan::frame_seconds() const {

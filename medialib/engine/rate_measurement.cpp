@@ -1,5 +1,6 @@
 #include "rate_measurement.h"
 
+#include "bits_per_second.h"
 #include "media_input.h"
 #include "packet_spans.h"
 
@@ -97,8 +98,8 @@ std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& n
     }
     if (longest > 0) {
         measured.play_time = longest;
-        const double rate = static_cast<double>(size) * 8 / longest;
-        measured.overall_bits_per_second = rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
+        measured.overall_bits_per_second =
+            bits_per_second(static_cast<double>(size), longest, Rounding::Down);
     }
     measured.whole_play_time = whole_play_time(spans, kinds);
     return measured;

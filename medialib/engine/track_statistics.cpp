@@ -1,6 +1,7 @@
 #include "track_statistics.h"
 
 #include "ascii_text.h"
+#include "bits_per_second.h"
 
 #include <charconv>
 #include <optional>
@@ -79,10 +80,7 @@ std::optional<double> duration_seconds(std::string_view text) {
 }
 
 std::int64_t rate_from_bytes(std::int64_t bytes, double seconds) {
-    if (seconds <= 0)
-        return 0;
-    const double rate = static_cast<double>(bytes) * 8 / seconds;
-    return rate < 9e18 ? static_cast<std::int64_t>(rate + 0.5) : 0;
+    return bits_per_second(static_cast<double>(bytes), seconds);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "api.h"
 
 #include "ascii_text.h"
+#include "bits_per_second.h"
 #include "engine.h"
 #include "handle_registry.h"
 #include "inform_text.h"
@@ -42,13 +43,6 @@ struct LibraryState {
 LibraryState& library_state() {
     static LibraryState state;
     return state;
-}
-
-std::int64_t overall_rate(std::int64_t size, double seconds) {
-    if (seconds <= 0)
-        return 0;
-    const double rate = static_cast<double>(size) * 8 / seconds;
-    return rate < 9e18 ? static_cast<std::int64_t>(rate) : 0;
 }
 
 // The whole-file read of `file`, or what an earlier one of the same file measured.
@@ -94,7 +88,9 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.
     if (report.general().get("OveralBitrate_String").empty())
-        report.general().set("OveralBitrate_String", format_bit_rate(overall_rate(size, seconds)));
+        report.general().set(
+            "OveralBitrate_String",
+            format_bit_rate(bits_per_second(static_cast<double>(size), seconds, Rounding::Down)));
     return report;
 }
 
