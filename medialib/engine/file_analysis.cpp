@@ -39,6 +39,15 @@ bool format_is(const AVFormatContext& context, std::string_view name) {
 // RealMedia's stream headers): 800 kbit/s of video in a file of 436 in all. Rates whose sum
 // the whole file cannot carry are not the tracks' rates.
 constexpr double declared_rates_margin = 1.02;
+// Nor, in the containers whose declarations are such aims, rates that leave most of the file
+// to no track: 200 and 96 kbit/s declared in a file of 974 whose video packets carry 878. (Not
+// where a declared rate is the coding's own, as MP3's: a large cover picture beside the audio
+// is no track's either.)
+constexpr double aimed_rates_least_share = 0.5;
+
+bool declares_aims(const AVFormatContext& context) {
+    return format_is(context, "flv") || format_is(context, "rm");
+}
 
 // Where the headers give no play time, libavformat derives one from the bit rate, which is
 // often far off and then not shown. For plain PCM the rate is constant and exactly known, so
@@ -144,13 +153,18 @@ std::int64_t chunk_index_rate(const MediaInput& input, const AVStream& stream,
     return bits_per_second(static_cast<double>(indexed->bytes), seconds);
 }
 
-// Forgets the declared rates when their sum exceeds what the whole file carries.
-void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t overall) {
+// Forgets the declared rates when their sum exceeds what the whole file carries, or, where
+// they are aims that every track declares, when they leave most of it to none.
+void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t overall,
+                                    bool aims_of_every_track) {
     double declared = 0;
     for (const TrackRate& rate : rates)
         declared +=
             rate.source == RateSource::Declared ? static_cast<double>(rate.bits_per_second) : 0;
-    if (overall <= 0 || declared <= static_cast<double>(overall) * declared_rates_margin)
+    const auto whole = static_cast<double>(overall);
+    const bool too_much = declared > whole * declared_rates_margin;
+    const bool too_little = aims_of_every_track && declared < whole * aimed_rates_least_share;
+    if (overall <= 0 || !(too_much || too_little))
         return;
     for (TrackRate& rate : rates) {
         if (rate.source == RateSource::Declared)
@@ -214,8 +228,13 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
                                       sizes_listed, is_play_stream(stream) ? lone_rate : 0};
         rates.push_back(exact_track_rate(stream, surroundings));
     }
+    bool every_track_declares = true;
+    for (unsigned i = 0; i < context.nb_streams; ++i)
+        every_track_declares &=
+            !is_play_stream(*context.streams[i]) || rates[i].source == RateSource::Declared;
     if (play_time)
-        drop_impossible_declared_rates(rates, overall);
+        drop_impossible_declared_rates(rates, overall,
+                                       declares_aims(context) && every_track_declares);
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];

@@ -60,6 +60,9 @@ const MeasuredField measured_fields[] = {
     // 2.000 s, 47 600 bit/s; audio 16 300 bytes over the MP3 frames' 2.028 s, 64 300 bit/s.
     {"declared.flv", 1, 0, "Bitrate", "48 kbit/s"},
     {"declared.flv", 2, 0, "Bitrate", "64 kbit/s"},
+    // The same for rates declared far too low: 97 592 bytes of video over 2.000 s, 390 368.
+    {"aimed_low.flv", 1, 0, "Bitrate", "390 kbit/s"},
+    {"aimed_low.flv", 2, 0, "Bitrate", "64 kbit/s"},
     // An MPEG-1 elementary stream: 37 820 bytes over 24 frames at 30 fps; the overall rate and
     // play time were empty and come from the same read.
     {"frames30.m1v", 1, 0, "Bitrate", "378 kbit/s"},
