@@ -107,11 +107,27 @@ bool is_play_stream(const AVStream& stream) {
     return !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
-// For a file that holds a single track: its size less the header bytes (as far as libavformat
-// read to open it) over the play time. 0 for other files and without a play time.
+// Whether the format wraps a lone track in so little that the file's size measures it: raw
+// streams, FLAC's frame headers, Ogg's pages (under 1 %), YUV4MPEG's six bytes a frame. Others wrap
+// each frame in enough to matter where frames are small: an MPEG program stream's pack and PES
+// headers and padding (3.4 % in an SVCD still sequence), Matroska's block headers and cues, FLV's
+// tag headers.
+bool wraps_lightly(const AVFormatContext& context) {
+    for (const char* name : {"mpegvideo", "mp3", "flac", "ogg", "ac3", "eac3", "dts", "wav", "w64",
+                             "aiff", "yuv4mpegpipe"})
+        if (format_is(context, name))
+            return true;
+    return false;
+}
+
+// For a file that holds a single track wrapped lightly: its size less the header bytes
+// (as far as libavformat read to open it) over the play time. 0 for other files and without a
+// play time.
 std::int64_t lone_track_rate(const MediaInput& input, std::int64_t header_bytes,
                              std::optional<double> play_time) {
     const AVFormatContext& context = input.context();
+    if (!wraps_lightly(context))
+        return 0;
     int tracks = 0;
     for (unsigned i = 0; i < context.nb_streams; ++i)
         tracks += is_play_stream(*context.streams[i]);

@@ -283,9 +283,11 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                           suffix ("BPS-eng");
  *                        4. the sizes the container's header lists for every sample (MPEG-4
  *                           sample tables) over the track's duration;
- *                        5. for a file that holds this one track (cover pictures aside; not
- *                           AVI): the file's size less the header bytes over the play time
- *                           (FLAC, MP3, an MPEG elementary stream with a play time; for Ogg
+ *                        5. for a file that holds this one track (cover pictures aside) in a
+ *                           format that wraps it lightly (raw streams, FLAC, MP3, Ogg, WAVE,
+ *                           AIFF, YUV4MPEG; not AVI, MPEG-PS or -TS, Matroska or FLV, whose
+ *                           chunk, packet, block and tag headers weigh where frames are small):
+ *                           the file's size less the header bytes over the play time (for Ogg
  *                           the header pages, the pages before the first that ends a data
  *                           packet; elsewhere what libavformat read before the first frame).
  *                        Nothing else, unless MediaInfoA_Option "Measure" measured it. By

@@ -55,6 +55,8 @@ const MeasuredField measured_fields[] = {
     // The MP2 track keeps its header's 192 kbit/s.
     {"mpeg2_mp2.mpg", 1, 0, "Bitrate", "531 kbit/s"},
     {"mpeg2_mp2.mpg", 2, 0, "Bitrate", "192 kbit/s"},
+    // A program stream's lone track: 187 977 bytes over 50 frames of 40 ms, 751 908 bit/s.
+    {"lone_video.mpg", 1, 0, "Bitrate", "752 kbit/s"},
     // FLV whose declared rates are impossible: video packets carry no durations, so the span
     // is the last timestamp less the first (1.960 s) plus one frame (0.040 s): 11 900 bytes over
     // 2.000 s, 47 600 bit/s; audio 16 300 bytes over the MP3 frames' 2.028 s, 64 300 bit/s.
