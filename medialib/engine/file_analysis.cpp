@@ -192,7 +192,8 @@ void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t 
 struct FileStart {
     std::optional<std::string> riff_form;
     std::optional<std::string> ebml_doc_type;
-    std::int64_t header_bytes = 0; // where the headers end
+    // Where the headers end; for Ogg, every byte that is no data packet's.
+    std::int64_t header_bytes = 0;
     // The reading stopped at the work bound: what libavformat derived from the part it read
     // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
@@ -328,9 +329,9 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     start.cut = input->cut_short();
     const AVFormatContext& context = input->context();
     // libavformat reads on into the data to open an Ogg file; its headers have pages of their
-    // own.
+    // own, and each data page a header of its own, which weighs in a short file.
     if (format_is(context, "ogg"))
-        start.header_bytes = ogg_header_bytes(input->file());
+        start.header_bytes = ogg_non_packet_bytes(input->file());
     if (format_is(context, "mp3"))
         start.mpeg_audio = read_mpeg_audio_start(input->file());
     describe_file(*input, start, report);

@@ -289,7 +289,9 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                           chunk, packet, block and tag headers weigh where frames are small):
  *                           the file's size less the header bytes over the play time (for Ogg
  *                           the header pages, the pages before the first that ends a data
- *                           packet; elsewhere what libavformat read before the first frame).
+ *                           packet, and every later page's own header, in files of up to
+ *                           16 384 pages; elsewhere what libavformat read before the first
+ *                           frame).
  *                        Nothing else, unless MediaInfoA_Option "Measure" measured it. By
  *                        container, the rate comes from: WAVE, the format chunk; AVI, the
  *                        format chunk (audio), the indexes (2); MPEG-4 and
