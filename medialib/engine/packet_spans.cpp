@@ -39,21 +39,21 @@ void TrackSpan::add(const AVPacket& packet) {
     latest_end_ = std::max(latest_end_.value_or(end), end);
 }
 
-double TrackSpan::seconds() {
+double TrackSpan::seconds() const {
     const double unit = av_q2d(stream_.time_base);
     if (packets_ == 0 || !(unit > 0))
         return 0;
     if (every_duration_known_)
         return durations_ * unit;
-    close_run();
-    if (timed_ > 0)
-        return timed_ * unit;
+    const double timed = timed_ + (in_run_ ? run_span() : 0);
+    if (timed > 0)
+        return timed * unit;
     // No timestamps at all (a raw stream whose parser could not time its frames): the frame
     // count at the stream's frame rate.
     return static_cast<double>(packets_) * frame_seconds();
 }
 
-std::int64_t TrackSpan::bits_per_second() {
+std::int64_t TrackSpan::bits_per_second() const {
     return medialib::bits_per_second(static_cast<double>(bytes_), seconds());
 }
 
@@ -70,10 +70,14 @@ double TrackSpan::length_in_units(const AVPacket& packet, double step) const {
     return frame > 0 && unit > 0 ? frame / unit : step;
 }
 
+double TrackSpan::run_span() const {
+    return run_last_ - run_first_ + last_length_;
+}
+
 void TrackSpan::close_run() {
     if (!in_run_)
         return;
-    timed_ += run_last_ - run_first_ + last_length_;
+    timed_ += run_span();
     in_run_ = false;
 }
 

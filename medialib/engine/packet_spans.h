@@ -21,9 +21,9 @@ class TrackSpan {
     // per run of decoding timestamps that do not go backwards, the last less the first plus one
     // frame, the runs added (a file joined from parts restarts its clock); else, with no
     // timestamps at all, the packet count at the frame rate. 0 when the packets give no span.
-    double seconds();
+    double seconds() const;
     // Its bytes times 8 over seconds(); 0 when there is no span or the rate is absurd.
-    std::int64_t bits_per_second();
+    std::int64_t bits_per_second() const;
 
     // Where its played packets start and end on the file's clock, in seconds, by their
     // presentation times; a packet's end is its start plus its duration, or one frame where it
@@ -41,6 +41,9 @@ class TrackSpan {
     // A packet without a duration lasts one frame: at the frame rate, else as long as the last
     // step between two of the track's decoding timestamps.
     double length_in_units(const AVPacket& packet, double step) const;
+    // The open run's span: its last decoding timestamp less its first, plus the last packet's
+    // length.
+    double run_span() const;
     void close_run();
 
     const AVStream& stream_;

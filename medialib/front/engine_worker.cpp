@@ -175,17 +175,17 @@ MediaReport analyse_in_worker(RegularFile file, const std::string& name, ScanCon
     return answer;
 }
 
-// A whole-file read in a child: its progress into scan while it advances, and the payload of
-// its final answer. nullopt when stopped, or when the child dies, is killed or stops advancing;
+// The whole-file read in a child: its progress into scan while it advances, and what it
+// measured. nullopt when stopped, or when the child dies, is killed or stops advancing;
 // scan.progress is then left where the stop found it, else finished.
-std::optional<std::string> read_whole_file(Request kind, Answer result, RegularFile file,
-                                           const std::string& name, ScanControl& scan) {
+std::optional<MeasuredRates> measure_rates_in_worker(RegularFile file, const std::string& name,
+                                                     ScanControl& scan) {
     std::optional<std::string> payload;
     Clock::time_point advanced = Clock::now();
     std::int64_t bytes_read = -1;
     std::optional<ChildConnection> child;
     if (!scan.stop_requested)
-        child = start_child(kind, name, &file, advanced + stalled_time);
+        child = start_child(Request::Rates, name, &file, advanced + stalled_time);
     while (child) {
         std::optional<worker::FrameReader::Frame> frame =
             child->next(advanced + stalled_time, &scan);
@@ -199,7 +199,7 @@ std::optional<std::string> read_whole_file(Request kind, Answer result, RegularF
                     advanced = Clock::now();
                 }
             }
-        } else if (frame->kind == result) {
+        } else if (frame->kind == Answer::Rates) {
             payload = std::move(frame->payload);
             break;
         }
@@ -207,13 +207,6 @@ std::optional<std::string> read_whole_file(Request kind, Answer result, RegularF
     if (scan.stop_requested)
         return std::nullopt;
     scan.progress = ScanControl::finished;
-    return payload;
-}
-
-std::optional<MeasuredRates> measure_rates_in_worker(RegularFile file, const std::string& name,
-                                                     ScanControl& control) {
-    std::optional<std::string> payload =
-        read_whole_file(Request::Rates, Answer::Rates, std::move(file), name, control);
     if (!payload || payload->empty())
         return std::nullopt;
     return worker::decode_rates(*payload);

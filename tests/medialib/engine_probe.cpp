@@ -9,6 +9,8 @@
 //   engine_probe LIBRARY stopping N FILE SCRIPT   the same, 5 times each, while SCRIPT is
 //                                           scanned and scans are stopped without pause
 //   engine_probe LIBRARY starve FILE        every allocation fails while the exports run
+#include "process_tree.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -17,11 +19,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <new>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,27 +89,12 @@ Mappings mappings_of(const std::string& pid) {
     return found;
 }
 
-// The worker processes this process has started: its children named spurlupe-worker.
+// The worker processes this process has started: its live children named spurlupe-worker.
 std::vector<std::string> workers() {
     std::vector<std::string> found;
-    const std::string self = std::to_string(getpid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream stat_file(entry.path() / "stat");
-        std::string stat;
-        std::getline(stat_file, stat);
-        // pid (comm) state ppid ...
-        const std::size_t name_end = stat.rfind(')');
-        if (name_end == std::string::npos || stat.find("(spurlupe-worker)") == std::string::npos)
-            continue;
-        std::istringstream rest(stat.substr(name_end + 2));
-        std::string state, parent;
-        rest >> state >> parent;
-        if (parent == self && state != "Z")
-            found.push_back(pid);
-    }
+    for (const Process& process : processes())
+        if (process.parent == getpid() && process.name == "spurlupe-worker" && process.state != 'Z')
+            found.push_back(std::to_string(process.pid));
     return found;
 }
 
