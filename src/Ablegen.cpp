@@ -37,14 +37,15 @@ std::optional<std::string> GezogeneDatei(const QMimeData* daten) {
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* ereignis) {
-    if (GezogeneDatei(ereignis->mimeData()))
+    // Refused while an analysis runs: DateiName must not change under it.
+    if (!AnalyseLaeuft() && GezogeneDatei(ereignis->mimeData()))
         ereignis->acceptProposedAction();
     else
         ereignis->ignore();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* ereignis) {
-    if (GezogeneDatei(ereignis->mimeData()))
+    if (!AnalyseLaeuft() && GezogeneDatei(ereignis->mimeData()))
         ereignis->acceptProposedAction();
     else
         ereignis->ignore();
@@ -52,7 +53,7 @@ void TForm1::dragMoveEvent(QDragMoveEvent* ereignis) {
 
 void TForm1::dropEvent(QDropEvent* ereignis) {
     const auto datei = GezogeneDatei(ereignis->mimeData());
-    if (!datei) {
+    if (!datei || AnalyseLaeuft()) {
         ereignis->ignore();
         return;
     }

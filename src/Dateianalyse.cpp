@@ -1,18 +1,21 @@
 // What the "Öffnen" button does: ask the media library about the chosen file, compose what it
-// answers, and show it on the pages.
+// answers, and show it on the pages. The library works off the window's thread, so the window
+// paints and answers throughout; the composition pauses where it asks for the play time through
+// the script, and resumes when the scan's result arrives.
 
 #include "InfoLesen.h"
 
-#include "Befund.h"
 #include "Fehlergrund.h"
+#include "Fensterhilfen.h"
 #include "Medienbibliothek.h"
 #include "Ratenmessung.h"
-#include "Zeigerform.h"
 #include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
 
-#include <array>
+#include <QLineEdit>
+#include <QtConcurrent>
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -20,11 +23,6 @@
 std::string DateiName;
 
 namespace {
-
-// An analysis that found no streams, and whether the library said it cut its work short.
-struct OhneSpuren {
-    Fehlergrund::Fehlschlag art;
-};
 
 // The RIFF form type, one character per byte; empty when the file cannot be opened at all.
 std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
@@ -35,76 +33,35 @@ std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
 }
 
-// The answers for DateiName: the library's through the open analysis, the form type from the
-// file itself, the play time through the window's script scan.
+// The answers for one file, on the analysis' thread: the library's through its open analysis,
+// the form type from the file itself, the play time from the window.
 class Dateiquelle : public Befundquelle {
   public:
-    Dateiquelle(const Medienbibliothek::Analyse& analyse,
-                std::function<std::string(const Befund&)> spieldauerAusSkript)
-        : analyse_(analyse), spieldauerAusSkript_(std::move(spieldauerAusSkript)) {}
+    Dateiquelle(std::string datei, std::function<std::string(const Befund&)> spieldauerAusSkript)
+        : datei_(std::move(datei)), spieldauerAusSkript_(std::move(spieldauerAusSkript)) {}
 
+    void Oeffne() override { analyse_.emplace(datei_); }
     std::string Q(int art, int nummer, const char* parameter) override {
-        return analyse_.Q(art, nummer, parameter);
+        return analyse_->Q(art, nummer, parameter);
     }
-    std::optional<std::string> RiffFormtyp() override { return LiesRiffFormtyp(DateiName); }
+    std::optional<std::string> RiffFormtyp() override { return LiesRiffFormtyp(datei_); }
     std::string SpieldauerAusSkript(const Befund& bisher) override {
         return spieldauerAusSkript_(bisher);
     }
+    void Schliesse() override { analyse_->Close(); }
 
   private:
-    const Medienbibliothek::Analyse& analyse_;
+    std::string datei_;
     std::function<std::string(const Befund&)> spieldauerAusSkript_;
-};
-
-void Setze(QLineEdit* feld, const Befund::Text& text) {
-    if (text)
-        feld->setText(QString::fromStdString(*text));
-}
-
-// One analysis at a time: the button stays disabled until this one has ended.
-class Gesperrt {
-  public:
-    explicit Gesperrt(QWidget* knopf) : knopf_(knopf) { knopf_->setEnabled(false); }
-    ~Gesperrt() { knopf_->setEnabled(true); }
-    Gesperrt(const Gesperrt&) = delete;
-    Gesperrt& operator=(const Gesperrt&) = delete;
-
-  private:
-    QWidget* knopf_;
+    // Closed by its destructor on every way out but the last step.
+    std::optional<Medienbibliothek::Analyse> analyse_;
 };
 
 } // namespace
 
-std::string TForm1::SpieldauerAusSkript() {
-    // A name with a quote or a line break would end the script's text early and let the
-    // rest of the name speak as script; such a file gets no play time this way.
-    if (DateiName.find_first_of("\"\r\n") != std::string::npos)
-        return {};
-    const std::string skript = ablage_.Skriptdatei();
-    if (skript.empty())
-        return {};
-    // Shared with the scan's thread, which writes it only while we wait for it.
-    const auto spieldauer = std::make_shared<std::string>();
-    bool abgebrochen = false;
-    try {
-        Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
-        if (!Plattform::Existiert(skript))
-            return {};
-        if (!Medienbibliothek::LiestSkripte())
-            return {};
-        abgebrochen = !hintergrund_->FuehreAus(Medienbibliothek::Skriptscan(skript, spieldauer));
-    } catch (const std::exception&) {
-        if (Plattform::Existiert(skript))
-            Plattform::Loesche(skript);
-    }
-    // A cancelled scan gives no play time, as if the script had none; whatever it still
-    // finds is its own.
-    return abgebrochen ? std::string() : *spieldauer;
-}
-
 void TForm1::Button1Click() {
-    // The window answers events while a script is scanned, this button's among them.
-    if (!ui->Button1->isEnabled())
+    // A direct call while the button is disabled asks for no file.
+    if (AnalyseLaeuft())
         return;
     if (const auto gewaehlt = OpenDialog1->Ausfuehren())
         Uebernimm(*gewaehlt);
@@ -112,8 +69,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::OeffneDatei(const std::string& pfad) {
-    // A file dropped during a scan must not change DateiName under the running analysis.
-    if (!ui->Button1->isEnabled() || pfad.empty())
+    // A file given during an analysis must not change DateiName under it.
+    if (AnalyseLaeuft() || pfad.empty())
         return;
     if (const auto grund = Fehlergrund::VorDerAnalyse(pfad)) {
         MeldeFehler(pfad, *grund);
@@ -149,51 +106,159 @@ void TForm1::AnalysiereDateiName() {
     VerbergeStromseiten();
     if (!Medienbibliothek::Nutzbar())
         return;
-
-    std::optional<std::string> grund;
-    {
-        // The hourglass, for as long as the library works.
-        const Zeigerform sanduhr(Qt::WaitCursor);
-        const Gesperrt gesperrt(ui->Button1);
-        try {
-            Analysiere();
-        } catch (const OhneSpuren& ohne) {
-            grund = Fehlergrund::NachDerAnalyse(DateiName, ohne.art);
-        } catch (const std::exception&) {
-            grund = Fehlergrund::NachDerAnalyse(DateiName, Fehlergrund::Fehlschlag::Fehler);
-        }
-    }
-    if (grund)
-        MeldeFehler(DateiName, *grund);
+    StarteAnalyse();
 }
 
-void TForm1::Analysiere() {
-    Medienbibliothek::Analyse analyse(DateiName);
-    Befund befund;
-    Dateiquelle quelle(analyse, [this](const Befund& bisher) {
-        // The General page stands while the script is scanned.
-        Zeige(bisher);
-        return SpieldauerAusSkript();
-    });
-    bool ganz = false;
-    try {
-        ganz = SetzeBefundZusammen(quelle, analyse.Generation(), befund);
-        if (ganz)
-            analyse.Close();
-    } catch (const KeineZahl&) {
-        Zeige(befund);
-        // Asked while the handle is still open: whether the library cut its work short.
-        throw OhneSpuren{analyse.Q(0, 0, "Cut") == "1" ? Fehlergrund::Fehlschlag::Abgeschnitten
-                                                       : Fehlergrund::Fehlschlag::KeineMedien};
-    } catch (...) {
-        // What was found up to the failure is shown as far as it got.
-        Zeige(befund);
-        throw;
-    }
-    Zeige(befund);
-    if (ganz && !geschlossen_)
-        messung_ = Ratenmessung::Starte(DateiName, befund,
+void TForm1::StarteAnalyse() {
+    const int lauf = ++lauf_;
+    spieldauer_.emplace();
+    std::shared_future<std::string> spieldauer = spieldauer_->get_future().share();
+    // The hourglass, for as long as the library works.
+    sanduhr_ = std::make_unique<Zeigerform>(Qt::WaitCursor);
+    ui->Button1->setEnabled(false);
+    analyse_ = new QFutureWatcher<Analyseergebnis>(this);
+    connect(analyse_, &QFutureWatcherBase::finished, this, &TForm1::AnalyseBeendet);
+    // The window waits for the analysis before it goes, so `this` outlives it.
+    analyse_->setFuture(QtConcurrent::run(
+        &werkstatt_, [this, lauf, spieldauer, datei = DateiName, generation = DllVersion] {
+            Dateiquelle quelle(datei, [&](const Befund& bisher) {
+                QMetaObject::invokeMethod(
+                    this, [this, lauf, bisher] { SpieldauerAusSkript(lauf, bisher); },
+                    Qt::QueuedConnection);
+                return spieldauer.get();
+            });
+            return SetzeBefundZusammen(quelle, generation);
+        }));
+}
+
+void TForm1::AnalyseBeendet() {
+    const Analyseergebnis ergebnis = analyse_->result();
+    analyse_->deleteLater();
+    analyse_ = nullptr;
+    spieldauer_.reset();
+    sanduhr_.reset();
+    ui->Button1->setEnabled(true);
+
+    Zeige(ergebnis.befund);
+    switch (ergebnis.ausgang) {
+    case Ausgang::Analysiert:
+        messung_ = Ratenmessung::Starte(werkstatt_, DateiName, ergebnis.befund,
                                         [this](const Befund& gemessen) { Zeige(gemessen); });
+        break;
+    case Ausgang::OhneFormtyp:
+        break;
+    case Ausgang::KeineMedien:
+    case Ausgang::Abgeschnitten:
+    case Ausgang::Fehler:
+        MeldeFehler(DateiName, Fehlergrund::NachDerAnalyse(DateiName, ergebnis.ausgang));
+        break;
+    }
+}
+
+std::string TForm1::SchreibeSkript() {
+    // A name with a quote or a line break would end the script's text early and let the
+    // rest of the name speak as script; such a file gets no play time this way.
+    if (DateiName.find_first_of("\"\r\n") != std::string::npos)
+        return {};
+    const std::string skript = ablage_.Skriptdatei();
+    if (skript.empty())
+        return {};
+    try {
+        Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
+        if (!Plattform::Existiert(skript) || !Medienbibliothek::LiestSkripte())
+            return {};
+        return skript;
+    } catch (const std::exception&) {
+        if (Plattform::Existiert(skript))
+            Plattform::Loesche(skript);
+        return {};
+    }
+}
+
+void TForm1::SpieldauerAusSkript(int lauf, const Befund& bisher) {
+    // An analysis let go meanwhile (the window closed) has its answer already.
+    if (lauf != lauf_ || !spieldauer_)
+        return;
+    // The General page stands while the script is scanned.
+    Zeige(bisher);
+    skript_ = SchreibeSkript();
+    if (skript_.empty()) {
+        BeantworteSpieldauer("");
+        return;
+    }
+    skriptscan_ = new QFutureWatcher<std::optional<std::string>>(this);
+    connect(skriptscan_, &QFutureWatcherBase::finished, this, &TForm1::SkriptscanBeendet);
+    skriptscan_->setFuture(
+        QtConcurrent::run(&werkstatt_, [skript = skript_]() -> std::optional<std::string> {
+            try {
+                return Medienbibliothek::SpieldauerDesSkripts(skript);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        }));
+    fortschrittsverzug_.start();
+}
+
+void TForm1::SkriptscanBeendet() {
+    const std::optional<std::string> spieldauer = skriptscan_->result();
+    BeendeSkriptscan();
+    // A script the library failed on goes; the play time stays empty.
+    if (!spieldauer) {
+        try {
+            if (Plattform::Existiert(skript_))
+                Plattform::Loesche(skript_);
+        } catch (const std::exception&) {
+        }
+    }
+    BeantworteSpieldauer(spieldauer.value_or(""));
+}
+
+void TForm1::BrichSkriptscanAb() {
+    if (skriptscan_ == nullptr)
+        return;
+    // A library that cannot take the request goes on scanning; its late answer is nobody's.
+    try {
+        Medienbibliothek::HalteSkriptscansAn();
+    } catch (const std::exception&) {
+    }
+    BeendeSkriptscan();
+    BeantworteSpieldauer("");
+}
+
+void TForm1::BeendeSkriptscan() {
+    fortschrittsverzug_.stop();
+    fortschritt_.reset();
+    if (skriptscan_ != nullptr) {
+        skriptscan_->disconnect(this);
+        skriptscan_->deleteLater();
+        skriptscan_ = nullptr;
+    }
+}
+
+void TForm1::BeantworteSpieldauer(const std::string& spieldauer) {
+    if (!spieldauer_)
+        return;
+    spieldauer_->set_value(spieldauer);
+    spieldauer_.reset();
+}
+
+void TForm1::BeendeBibliotheksarbeit() {
+    BrichSkriptscanAb();
+    // An analysis not yet at its play time gets none; what it finds is not shown any more.
+    BeantworteSpieldauer("");
+    if (analyse_ != nullptr) {
+        analyse_->disconnect(this);
+        analyse_->waitForFinished();
+        analyse_->deleteLater();
+        analyse_ = nullptr;
+        sanduhr_.reset();
+        ui->Button1->setEnabled(true);
+    }
+    BeendeRatenmessung();
+}
+
+bool TForm1::HintergrundarbeitBeendet(std::chrono::milliseconds frist) {
+    return werkstatt_.waitForDone(static_cast<int>(frist.count()));
 }
 
 void TForm1::BeendeRatenmessung() {
@@ -203,33 +268,12 @@ void TForm1::BeendeRatenmessung() {
 }
 
 void TForm1::Zeige(const Befund& befund) {
-    Setze(ui->EditG5, befund.EditG5);
-    Setze(ui->EditG1, befund.EditG1);
-    Setze(ui->EditG2, befund.EditG2);
-    Setze(ui->EditG3, befund.EditG3);
-    Setze(ui->EditG4, befund.EditG4);
-    if (befund.videoseite)
-        ZeigeStromseite(ui->TabVideo);
-    Setze(ui->EditV1, befund.EditV1);
-    Setze(ui->EditV2, befund.EditV2);
-    Setze(ui->EditV3, befund.EditV3);
-    Setze(ui->EditV4, befund.EditV4);
-    Setze(ui->EditV5, befund.EditV5);
-
-    const std::array<QWidget*, 4> seiten{ui->TabAudio1, ui->TabAudio2, ui->TabAudio3,
-                                         ui->TabAudio4};
-    const std::array<std::array<QLineEdit*, 3>, 4> felder{{
-        {ui->EditA11, ui->EditA12, ui->EditA13},
-        {ui->EditA21, ui->EditA22, ui->EditA23},
-        {ui->EditA31, ui->EditA32, ui->EditA33},
-        {ui->EditA41, ui->EditA42, ui->EditA43},
-    }};
-    for (std::size_t n = 0; n < seiten.size(); ++n) {
-        if (static_cast<int>(n) < befund.tonseiten)
-            ZeigeStromseite(seiten[n]);
-        const auto& [codec, bitrate, eigenschaften] = felder[n];
-        Setze(codec, befund.ton[n].codec);
-        Setze(bitrate, befund.ton[n].bitrate);
-        Setze(eigenschaften, befund.ton[n].eigenschaften);
-    }
+    gezeigt_.Uebernimm(befund);
+    const auto texte = Texte(befund);
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        if (const Befund::Text& text = *texte[i])
+            felder_[i]->setText(QString::fromStdString(*text));
+    for (int seite = 1; seite < static_cast<int>(seiten_.size()); ++seite)
+        if (ZeigtSeite(befund, seite))
+            ZeigeStromseite(seiten_[static_cast<std::size_t>(seite)]);
 }

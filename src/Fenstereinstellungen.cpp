@@ -5,7 +5,6 @@
 
 #include "Einstellungen.h"
 #include "Fensterplattform.h"
-#include "Hintergrundarbeit.h"
 #include "plattform/Programmpfad.h"
 
 #include <QCloseEvent>
@@ -40,10 +39,9 @@ void TForm1::EinstellungenAnwenden() {
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
     FormClose();
-    // A script scan still being waited for would keep the click, and the program, running.
-    hintergrund_->Abbrechen();
-    geschlossen_ = true;
-    BeendeRatenmessung();
+    // A close waits for the analysis (at most the library's open, once a scan is cancelled) and
+    // discards what it found.
+    BeendeBibliotheksarbeit();
     ereignis->accept();
 }
 

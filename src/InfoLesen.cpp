@@ -1,12 +1,8 @@
 #include "InfoLesen.h"
 
 #include "Bericht.h"
-#include "Feldanfang.h"
-#include "FesteTabbreite.h"
-#include "Hintergrundarbeit.h"
+#include "Fensterhilfen.h"
 #include "Ratenmessung.h"
-#include "Statusfarbe.h"
-#include "Tastatur.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
 
@@ -31,8 +27,20 @@ void SetzeText(QLabel* label, const char* text, QLineEdit* feld) {
 TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> meldung,
                QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(dialog)),
-      meldung_(std::move(meldung)), hintergrund_(std::make_unique<Hintergrundarbeit>(this)) {
+      meldung_(std::move(meldung)) {
     ui->setupUi(this);
+    for (std::size_t i = 0; i < felder_.size(); ++i)
+        felder_[i] = findChild<QLineEdit*>(QString::fromLatin1(Angaben()[i].feld));
+    seiten_ = {ui->TabGeneral, ui->TabVideo,  ui->TabAudio1,
+               ui->TabAudio2,  ui->TabAudio3, ui->TabAudio4};
+    // One thread for each kind of library work: the analysis, the script's scan, the
+    // measurement.
+    werkstatt_.setMaxThreadCount(3);
+    fortschrittsverzug_.setSingleShot(true);
+    fortschrittsverzug_.setInterval(std::chrono::milliseconds(500));
+    connect(&fortschrittsverzug_, &QTimer::timeout, this, [this] {
+        fortschritt_ = std::make_unique<Skriptfortschritt>(this, [this] { BrichSkriptscanAb(); });
+    });
     // The stored layout's font is not found on Linux; Liberation Sans has the narrow metrics
     // its 55-pixel tabs and label columns were laid out for. 11 pixels high on any screen.
     QFont schrift = font();
@@ -51,14 +59,16 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
     meldung_->SetzeFenster(this);
     ZeigeFeldanfaenge(*this);
     const auto kopieren = [this] {
-        KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), *ui->PageMain));
+        KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), gezeigt_));
     };
     RichteTastaturEin(*this, *ui->PageMain, {[this] { Button1Click(); }, kopieren});
     BieteBerichtImKontextmenue(*this, kopieren);
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    BeendeBibliotheksarbeit();
+}
 
 void TForm1::FormCreate() {
     ProgPfad = Plattform::OrdnerVon(Plattform::EigenerPfad());
@@ -78,6 +88,8 @@ void TForm1::VerbergeStromseiten() {
     for (QWidget* seite :
          {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+    gezeigt_.videoseite = false;
+    gezeigt_.tonseiten = 0;
 }
 
 void TForm1::ZeigeStromseite(QWidget* seite) {

@@ -21,5 +21,7 @@ int main(int argc, char* argv[]) {
     // up, as if confirmed in the open dialog. Further arguments are ignored.
     if (std::string datei = DateiArgument(argc, argv); !datei.empty())
         QTimer::singleShot(0, &Form1, [&Form1, datei] { Form1.OeffneDatei(datei); });
-    return Programmende(Form1, anwendung.exec());
+    // The window's destructor waits for library work still running: a library stops its scan
+    // and its measurement within a tenth of a second when asked.
+    return anwendung.exec();
 }
