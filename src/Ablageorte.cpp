@@ -3,8 +3,6 @@
 #include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
 
-std::string ProgPfad;
-
 namespace {
 
 // The base folder from the variable, or the default below the home folder. Relative values

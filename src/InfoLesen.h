@@ -1,6 +1,5 @@
 #pragma once
-// The main window. Its handlers live in files by what they serve: the analysis
-// (Dateianalyse.cpp), drops (Ablegen.cpp) and the settings (Fenstereinstellungen.cpp).
+// The main window, its handlers and the globals it sets.
 
 #include "Ablageorte.h"
 #include "Befund.h"

@@ -7,8 +7,6 @@
 
 #include <exception>
 
-std::uint8_t DllVersion = 0;
-
 bool IstWinNT5() {
     const auto system = Plattform::FrageSystemversion();
     return system.familie == Plattform::Systemfamilie::Modern && system.hauptversion >= 5;
