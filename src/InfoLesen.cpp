@@ -27,7 +27,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <functional>
@@ -60,9 +59,6 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
         felder_[i] = findChild<QLineEdit*>(QString::fromLatin1(Angaben()[i].feld));
     seiten_ = {ui->TabGeneral, ui->TabVideo,  ui->TabAudio1,
                ui->TabAudio2,  ui->TabAudio3, ui->TabAudio4};
-    // One thread for each kind of library work: the analysis, the script's scan, the
-    // measurement.
-    werkstatt_.setMaxThreadCount(3);
     fortschrittsverzug_.setSingleShot(true);
     fortschrittsverzug_.setInterval(std::chrono::milliseconds(500));
     connect(&fortschrittsverzug_, &QTimer::timeout, this, [this] {
@@ -261,11 +257,10 @@ void TForm1::StarteAnalyse() {
     // The hourglass, for as long as the library works.
     sanduhr_ = std::make_unique<Zeigerform>(Qt::WaitCursor);
     ui->Button1->setEnabled(false);
-    analyse_ = new QFutureWatcher<Analyseergebnis>(this);
-    connect(analyse_, &QFutureWatcherBase::finished, this, &TForm1::AnalyseBeendet);
     // The window waits for the analysis before it goes, so `this` outlives it.
-    analyse_->setFuture(QtConcurrent::run(
-        &werkstatt_, [this, lauf, spieldauer, datei = DateiName, generation = DllVersion] {
+    analyse_ = werkstatt_.Starte(
+        Werkstatt::Bahn::Analyse,
+        [this, lauf, spieldauer, datei = DateiName, generation = DllVersion] {
             Dateiquelle quelle(datei, [&](const Befund& bisher) {
                 QMetaObject::invokeMethod(
                     this, [this, lauf, bisher] { SpieldauerAusSkript(lauf, bisher); },
@@ -273,13 +268,12 @@ void TForm1::StarteAnalyse() {
                 return spieldauer.get();
             });
             return SetzeBefundZusammen(quelle, generation);
-        }));
+        },
+        [this](const Analyseergebnis& ergebnis) { AnalyseBeendet(ergebnis); });
 }
 
-void TForm1::AnalyseBeendet() {
-    const Analyseergebnis ergebnis = analyse_->result();
-    analyse_->deleteLater();
-    analyse_ = nullptr;
+void TForm1::AnalyseBeendet(const Analyseergebnis& ergebnis) {
+    analyse_ = 0;
     spieldauer_.reset();
     sanduhr_.reset();
     ui->Button1->setEnabled(true);
@@ -331,21 +325,21 @@ void TForm1::SpieldauerAusSkript(int lauf, const Befund& bisher) {
         BeantworteSpieldauer("");
         return;
     }
-    skriptscan_ = new QFutureWatcher<std::optional<std::string>>(this);
-    connect(skriptscan_, &QFutureWatcherBase::finished, this, &TForm1::SkriptscanBeendet);
-    skriptscan_->setFuture(
-        QtConcurrent::run(&werkstatt_, [skript = skript_]() -> std::optional<std::string> {
+    skriptscan_ = werkstatt_.Starte(
+        Werkstatt::Bahn::Skriptscan,
+        [skript = skript_]() -> std::optional<std::string> {
             try {
                 return Medienbibliothek::SpieldauerDesSkripts(skript);
             } catch (const std::exception&) {
                 return std::nullopt;
             }
-        }));
+        },
+        [this](const std::optional<std::string>& spieldauer) { SkriptscanBeendet(spieldauer); });
     fortschrittsverzug_.start();
 }
 
-void TForm1::SkriptscanBeendet() {
-    const std::optional<std::string> spieldauer = skriptscan_->result();
+void TForm1::SkriptscanBeendet(const std::optional<std::string>& spieldauer) {
+    skriptscan_ = 0;
     BeendeSkriptscan();
     // A script the library failed on goes; the play time stays empty.
     if (!spieldauer) {
@@ -359,7 +353,7 @@ void TForm1::SkriptscanBeendet() {
 }
 
 void TForm1::BrichSkriptscanAb() {
-    if (skriptscan_ == nullptr)
+    if (skriptscan_ == 0)
         return;
     // A library that cannot take the request goes on scanning; its late answer is nobody's.
     try {
@@ -373,11 +367,9 @@ void TForm1::BrichSkriptscanAb() {
 void TForm1::BeendeSkriptscan() {
     fortschrittsverzug_.stop();
     fortschritt_.reset();
-    if (skriptscan_ != nullptr) {
-        skriptscan_->disconnect(this);
-        skriptscan_->deleteLater();
-        skriptscan_ = nullptr;
-    }
+    // Its late answer is nobody's.
+    werkstatt_.LasseLos(skriptscan_);
+    skriptscan_ = 0;
 }
 
 void TForm1::BeantworteSpieldauer(const std::string& spieldauer) {
@@ -391,11 +383,9 @@ void TForm1::BeendeBibliotheksarbeit() {
     BrichSkriptscanAb();
     // An analysis not yet at its play time gets none; what it finds is not shown any more.
     BeantworteSpieldauer("");
-    if (analyse_ != nullptr) {
-        analyse_->disconnect(this);
-        analyse_->waitForFinished();
-        analyse_->deleteLater();
-        analyse_ = nullptr;
+    if (analyse_ != 0) {
+        werkstatt_.Warte(analyse_);
+        analyse_ = 0;
         sanduhr_.reset();
         ui->Button1->setEnabled(true);
     }
@@ -403,7 +393,7 @@ void TForm1::BeendeBibliotheksarbeit() {
 }
 
 bool TForm1::HintergrundarbeitBeendet(std::chrono::milliseconds frist) {
-    return werkstatt_.waitForDone(static_cast<int>(frist.count()));
+    return werkstatt_.Beendet(frist);
 }
 
 void TForm1::BeendeRatenmessung() {

@@ -5,9 +5,8 @@
 #include "Befund.h"
 #include "Dialoge.h"
 #include "Medienbibliothek.h"
+#include "Werkstatt.h"
 
-#include <QFutureWatcher>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,7 +55,7 @@ class TForm1 : public QWidget {
     bool HintergrundarbeitBeendet(std::chrono::milliseconds frist);
 
     // Whether an analysis runs: "Öffnen" is disabled and drops are refused meanwhile.
-    bool AnalyseLaeuft() const { return analyse_ != nullptr; }
+    bool AnalyseLaeuft() const { return analyse_ != 0; }
 
     // What the window shows: the findings of the analyses and measurements so far, each field
     // as it was last set. The copied report is made from it.
@@ -96,11 +95,12 @@ class TForm1 : public QWidget {
     // Starts the analysis of DateiName off the window's thread.
     void StarteAnalyse();
     // Shows what the analysis found and how it ended.
-    void AnalyseBeendet();
+    void AnalyseBeendet(const Analyseergebnis& ergebnis);
     // The paused analysis asks for the play time through the script: the General page as far
     // as `bisher` has it stands meanwhile, and the scan starts. Run `lauf` only.
     void SpieldauerAusSkript(int lauf, const Befund& bisher);
-    void SkriptscanBeendet();
+    // The scan's play time; none when the library failed on the script.
+    void SkriptscanBeendet(const std::optional<std::string>& spieldauer);
     // "Abbrechen": asks the library to stop the scan; the analysis resumes without a play time.
     void BrichSkriptscanAb();
     void BeendeSkriptscan();
@@ -126,17 +126,16 @@ class TForm1 : public QWidget {
     std::array<QWidget*, Seitentitel.size()> seiten_{};
     Befund gezeigt_;
 
-    // The window's own threads for library work: one for the analysis, one for the script's
-    // scan, one for the measurement, so that none waits behind another. Goes last, once every
-    // work has ended.
-    QThreadPool werkstatt_;
-    // The running analysis; null when none runs.
-    QFutureWatcher<Analyseergebnis>* analyse_ = nullptr;
+    // The window's own threads for library work. Goes after what uses it, once every job has
+    // ended.
+    Werkstatt werkstatt_{this};
+    // The running analysis; 0 when none runs.
+    Werkstatt::Auftrag analyse_ = 0;
     int lauf_ = 0;                                        // the number of the analysis last started
     std::optional<std::promise<std::string>> spieldauer_; // while the analysis may still ask
     std::unique_ptr<Zeigerform> sanduhr_;
     // The running script scan, its script and its progress dialog, shown after half a second.
-    QFutureWatcher<std::optional<std::string>>* skriptscan_ = nullptr;
+    Werkstatt::Auftrag skriptscan_ = 0;
     std::string skript_;
     QTimer fortschrittsverzug_;
     std::unique_ptr<Skriptfortschritt> fortschritt_;

@@ -2,9 +2,6 @@
 
 #include "Medienbibliothek.h"
 
-#include <QThreadPool>
-#include <QtConcurrent>
-
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -144,7 +141,7 @@ struct Ratenmessung::Lauf {
     }
 };
 
-std::unique_ptr<Ratenmessung> Ratenmessung::Starte(QThreadPool& werkstatt, const std::string& datei,
+std::unique_ptr<Ratenmessung> Ratenmessung::Starte(Werkstatt& werkstatt, const std::string& datei,
                                                    const Befund& befund, Anzeige zeige) {
     const auto felder = LeereRatenfelder(befund);
     if (!felder || !Medienbibliothek::MisstRaten())
@@ -153,21 +150,22 @@ std::unique_ptr<Ratenmessung> Ratenmessung::Starte(QThreadPool& werkstatt, const
         new Ratenmessung(werkstatt, datei, befund, *felder, std::move(zeige)));
 }
 
-Ratenmessung::Ratenmessung(QThreadPool& werkstatt, const std::string& datei, const Befund& befund,
+Ratenmessung::Ratenmessung(Werkstatt& werkstatt, const std::string& datei, const Befund& befund,
                            const Befund& felder, Anzeige zeige)
-    : felder_(felder), zeige_(std::move(zeige)), lauf_(std::make_shared<Lauf>()) {
-    QObject::connect(&waechter_, &QFutureWatcherBase::finished, &waechter_, [this] {
-        const auto ergebnis = waechter_.result();
-        if (!ergebnis)
-            return;
-        gezeigt_ = true;
-        zeige_(*ergebnis);
-    });
+    : felder_(felder), zeige_(std::move(zeige)), lauf_(std::make_shared<Lauf>()),
+      werkstatt_(werkstatt) {
     // Shown before anything the measurement finds: that comes as an event.
     zeige_(MitText(felder_, Platzhalter));
-    waechter_.setFuture(QtConcurrent::run(&werkstatt, [lauf = lauf_, datei, befund, felder] {
-        return lauf->Miss(datei, befund, felder);
-    }));
+    auftrag_ = werkstatt_.Starte(
+        Werkstatt::Bahn::Messung,
+        [lauf = lauf_, datei, befund, felder] { return lauf->Miss(datei, befund, felder); },
+        [this](const std::optional<Befund>& ergebnis) {
+            auftrag_ = 0;
+            if (!ergebnis)
+                return;
+            gezeigt_ = true;
+            zeige_(*ergebnis);
+        });
 }
 
 Ratenmessung::~Ratenmessung() {
@@ -183,8 +181,10 @@ void Ratenmessung::Anhalten() {
 }
 
 void Ratenmessung::Beende() {
+    if (auftrag_ == 0)
+        return;
     lauf_->Halte();
-    waechter_.waitForFinished();
     // What it found and has not shown yet goes unshown.
-    waechter_.disconnect();
+    werkstatt_.Warte(auftrag_);
+    auftrag_ = 0;
 }

@@ -5,14 +5,11 @@
 
 #include "Befund.h"
 
-#include <QFutureWatcher>
+#include "Werkstatt.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-
-class QThreadPool;
 
 class Ratenmessung {
   public:
@@ -28,7 +25,7 @@ class Ratenmessung {
     // later its measured text, or the empty text when nothing could be measured; with them come
     // the play time and the frame rate the measurement gives. `zeige` is called on this thread
     // only.
-    static std::unique_ptr<Ratenmessung> Starte(QThreadPool& werkstatt, const std::string& datei,
+    static std::unique_ptr<Ratenmessung> Starte(Werkstatt& werkstatt, const std::string& datei,
                                                 const Befund& befund, Anzeige zeige);
 
     // Stops the measurement and waits for it; nothing it found is shown any more.
@@ -42,7 +39,7 @@ class Ratenmessung {
   private:
     struct Lauf;
 
-    Ratenmessung(QThreadPool& werkstatt, const std::string& datei, const Befund& befund,
+    Ratenmessung(Werkstatt& werkstatt, const std::string& datei, const Befund& befund,
                  const Befund& felder, Anzeige zeige);
     void Beende();
 
@@ -50,6 +47,6 @@ class Ratenmessung {
     Anzeige zeige_;
     bool gezeigt_ = false;
     std::shared_ptr<Lauf> lauf_;
-    // Receives the result on this thread; with it go results not yet shown.
-    QFutureWatcher<std::optional<Befund>> waechter_;
+    Werkstatt& werkstatt_;
+    Werkstatt::Auftrag auftrag_ = 0; // 0 once it ended or was stopped
 };
