@@ -299,7 +299,7 @@ std::string TForm1::SchreibeSkript() {
     // rest of the name speak as script; such a file gets no play time this way.
     if (DateiName.find_first_of("\"\r\n") != std::string::npos)
         return {};
-    const std::string skript = ablage_.Skriptdatei();
+    std::string skript = ablage_.Skriptdatei();
     if (skript.empty())
         return {};
     try {
