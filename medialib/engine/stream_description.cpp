@@ -74,6 +74,17 @@ bool describe_bit_rate(const TrackRate& exact, std::int64_t estimated, StreamFie
     return exact.bits_per_second > 0 || estimated > 0;
 }
 
+bool is_dsd(AVCodecID id) {
+    return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF ||
+           id == AV_CODEC_ID_DSD_LSBF_PLANAR || id == AV_CODEC_ID_DSD_MSBF_PLANAR;
+}
+
+// libavformat gives DSD's rate in bytes of eight one-bit samples a second, a view for decoding
+// to PCM; the file states its one-bit rate (2.8224 MHz for DSD64).
+std::int64_t stated_sampling_rate(const AVCodecParameters& codec) {
+    return is_dsd(codec.codec_id) ? std::int64_t{codec.sample_rate} * 8 : codec.sample_rate;
+}
+
 } // namespace
 
 void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,
@@ -97,7 +108,7 @@ void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surr
     describe_codec(codec, surroundings.in_riff, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes));
-    fields.set("SamplingRate_String", format_sampling_rate(codec.sample_rate));
+    fields.set("SamplingRate_String", format_sampling_rate(stated_sampling_rate(codec)));
     if (codec.ch_layout.nb_channels > 0)
         fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));
     fields.set("ChannelMode", channel_mode(codec.ch_layout));

@@ -226,7 +226,8 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *
  * kindOfInfo and kindOfSearch are accepted for compatibility and ignored: the value is always
  * returned. A null or unknown handle, a kind other than 0..2, a stream that does not exist, a
- * null or unknown parameter name, or a value the file does not give all yield "".
+ * null or unknown parameter name, or a value the file does not give all yield "". No value
+ * starts or ends with a blank (a container's padded name "APE " answers "APE").
  *
  * Values (examples in quotes):
  *   Format               container: "RIFF" for every file starting with the bytes RIFF (AVI,
@@ -235,32 +236,27 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        streams), "WebM" (Matroska whose EBML header names the DocType
  *                        "webm"), "Matroska"; otherwise libavformat's demuxer name in capitals
  *   Format_String        container in words: "Audio Video Interleave", "MPEG program stream",
- *                        "WebM"; for RIFF forms libavformat cannot read "VirtualDub frameserver"
- *                        (form VDRM) or "Resource Interchange File Format"
- *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
- *   OveralBitrate_String "1 024 kbit/s": file size over play time, or, without a play time, the
- *                        sum of the rates the streams' headers state (none when one of them
- *                        states only "variable", or, as raw AAC and an MP3 whose frames declare
- *                        different rates without a Xing or VBRI header, nothing true)
- *   PlayTime_String1     "00:01:23.456" when the headers or the timestamps near the start and
- *                        end of the file give it, or, where every stream is plain PCM, the
- *                        bytes after the header over their exact rate (a PCM-only AVI, a WAVE
- *                        whose header gives no length), or, for DV, the size over the fixed
- *                        frame size (120 000 bytes at 29.97 fps, 144 000 at 25 fps) times the
- *                        frame duration; "" when only a bit-rate guess would (a VBR MP3
- *                        without a Xing or VBRI header)
- *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
- *                        media, "" for a file not recognised as media. A RIFF form libavformat
- *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
- *                        (VDRM): "1" and "0", its one video stream without any values
- *   Codec                video: the FourCC where the container has one ("XVID", "avc1"), else
- *                        a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag in hex in
- *                        RIFF files ("55", "1"), the FourCC elsewhere ("mp4a"), else a short
- *                        name ("AAC", "MP2")
- *   Codec_String         libavcodec's name in words: "MPEG-4 part 2", "MP3 (MPEG audio layer 3)"
- *   Width, Height        pixels: "320", "240"
- *   Bitrate              "500 kbit/s": the track's rate where it is known exactly without
- *                        reading more of the file, from the first of these that gives it:
+ *                        "WebM"; in the mp4/mov family by what the file is: "QuickTime" (no
+ *                        ftyp box, or its major brand "qt  "), "3GPP" (brands 3gp*), "3GPP2"
+ *                        (3g2*), else "MPEG-4"; for RIFF forms libavformat cannot read "VirtualDub
+ * frameserver" (form VDRM) or "Resource Interchange File Format" FileSize_String4     "4.35 MiB",
+ * "44 bytes"; given for every readable regular file OveralBitrate_String "1 024 kbit/s": file size
+ * over play time, or, without a play time, the sum of the rates the streams' headers state (none
+ * when one of them states only "variable", or, as raw AAC and an MP3 whose frames declare different
+ * rates without a Xing or VBRI header, nothing true) PlayTime_String1     "00:01:23.456" when the
+ * headers or the timestamps near the start and end of the file give it, or, where every stream is
+ * plain PCM, the bytes after the header over their exact rate (a PCM-only AVI, a WAVE whose header
+ * gives no length), or, for DV, the size over the fixed frame size (120 000 bytes at 29.97 fps, 144
+ * 000 at 25 fps) times the frame duration; "" when only a bit-rate guess would (a VBR MP3 without a
+ * Xing or VBRI header) VideoCount           "1"; AudioCount "6": decimal counts for every file
+ * recognised as media, "" for a file not recognised as media. A RIFF form libavformat cannot read
+ * counts "0" and "0", except a VirtualDub frameserver stub (VDRM): "1" and "0", its one video
+ * stream without any values Codec                video: the FourCC where the container has one
+ * ("XVID", "avc1"), else a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag in hex in RIFF
+ * files ("55", "1"), the FourCC elsewhere ("mp4a"), else a short name ("AAC", "MP2") Codec_String
+ * libavcodec's name in words: "MPEG-4 part 2", "MP3 (MPEG audio layer 3)" Width, Height pixels:
+ * "320", "240" Bitrate              "500 kbit/s": the track's rate where it is known exactly
+ * without reading more of the file, from the first of these that gives it:
  *                        1. the track's own header (MPEG audio frame headers, WAVE and AVI
  *                           format chunks, MPEG-1/2 sequence headers unless they say only
  *                           "variable"; in MPEG-4 files libavformat's value, the sum of
@@ -308,7 +304,11 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        not be read whole) the mean size of the first 250 frames its index
  *                        lists times the frame rate; for PCM
  *                        audio bits per sample times sampling rate times channels.
- *                        Bit-rate texts never contain a hyphen.
+ *                        Bit-rate texts never contain a hyphen, and have at least two
+ *                        significant digits: below 1 000 bit/s in whole bit/s ("850 bit/s"),
+ *                        below 9 950 bit/s in kbit/s to one decimal ("1.4 kbit/s", "1.0
+ *                        kbit/s"), else in whole kbit/s, thousands set apart ("12 kbit/s",
+ *                        "1 024 kbit/s"). This holds for OveralBitrate_String too.
  *   BitRate_Mode         only beside a Bitrate or BitRate_String, "VBR" or "CBR" where the
  *                        source says so, else "". Video: the MPEG-1 variable rate marker, the
  *                        coded picture buffer properties, or whether the sizes of the first
@@ -316,15 +316,16 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        for lossless codecs other than PCM (FLAC, ALAC), "CBR" for PCM,
  *                        else whether the sizes an MP4 sample table lists vary.
  *   AspectRatio          display aspect ratio as a decimal: "1.333"
- *   AspectRatio_String   the same as a person names it: the closest of 1:1, 5:4, 4:3, 3:2,
- *                        16:10, 16:9, 1.85:1, 2:1, 2.35:1, 2.39:1 when AspectRatio's exact
- *                        value is within 1 % of it ("4:3" for MPEG-1's 1958:1467), else the
- *                        reduced fraction ("11:9")
+ *   AspectRatio_String   the same as a person names it: one of 1:1, 5:4, 4:3, 11:9, 3:2, 16:10,
+ *                        16:9, 1.85:1, 2:1, 2.39:1 when AspectRatio's exact value is within
+ *                        0.1 % of it, else the exact value to two decimals and ":1" ("1.80:1";
+ *                        "2.40:1" for 12:5; "1.33:1" for MPEG-1's 1958:1467, 0.103 % off 4:3)
  *   FrameRate            frames per second: "25.000"; "" where libavformat's only value is
  *                        one frame per tick of a container clock of 1000 ticks a second or
  *                        finer (ASF, FLV, Matroska timestamps too few or too irregular to time
  *                        the frames)
- *   SamplingRate_String  "44.1 kHz", "48 kHz"
+ *   SamplingRate_String  "44.1 kHz", "48 kHz"; DSD at its one-bit rate per channel, as its
+ *                        header states it: "2.8224 MHz" (DSD64), "5.6448 MHz" (DSD128)
  *   Channels             "2"
  *   ChannelMode          "mono", "stereo", else libavutil's layout name ("5.1(side)")
  */
