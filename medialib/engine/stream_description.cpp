@@ -2,6 +2,7 @@
 
 #include "aspect_ratio.h"
 #include "bit_rates.h"
+#include "codec_details.h"
 #include "codec_names.h"
 #include "frame_rate.h"
 #include "text_format.h"
@@ -59,9 +60,28 @@ std::string channel_mode(const AVChannelLayout& layout) {
     return text;
 }
 
-void describe_codec(const AVCodecParameters& codec, bool in_riff, StreamFields& fields) {
+void describe_video_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    const VideoDetails details = video_details(stream);
     fields.set("Codec", codec_identifier(codec, in_riff));
-    fields.set("Codec_String", codec_description(codec));
+    fields.set("Codec_String", video_codec_text(codec_name(codec, in_riff), details));
+    fields.set("Format_Profile", details.profile);
+    fields.set("BitDepth", details.bit_depth);
+    fields.set("ChromaSubsampling", details.chroma);
+    fields.set("ScanType", details.scan_type);
+    fields.set("HDR_Format", details.hdr);
+    fields.set("ColorPrimaries", details.primaries);
+    fields.set("TransferCharacteristics", details.transfer);
+}
+
+void describe_audio_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    const AudioDetails details = audio_details(stream);
+    fields.set("Codec", codec_identifier(codec, in_riff));
+    fields.set("Codec_String", audio_codec_text(codec_name(codec, in_riff), codec, details));
+    fields.set("Format_Profile", details.profile);
+    fields.set("BitDepth", details.bit_depth);
+    fields.set("Language", details.language);
 }
 
 // An exactly known rate is the "Bitrate"; an estimate only fills in where none is known.
@@ -90,7 +110,7 @@ std::int64_t stated_sampling_rate(const AVCodecParameters& codec) {
 void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_codec(codec, surroundings.in_riff, fields);
+    describe_video_codec(stream, surroundings.in_riff, fields);
     if (codec.width > 0 && codec.height > 0) {
         fields.set("Width", std::to_string(codec.width));
         fields.set("Height", std::to_string(codec.height));
@@ -105,7 +125,7 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_codec(codec, surroundings.in_riff, fields);
+    describe_audio_codec(stream, surroundings.in_riff, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes));
     fields.set("SamplingRate_String", format_sampling_rate(stated_sampling_rate(codec)));

@@ -23,8 +23,8 @@ TEST_P(Answer, LosesTheBlanksAtEitherEnd) {
 INSTANTIATE_TEST_SUITE_P(Texts, Answer,
                          ::testing::Values(BlankCase{"APE ", "APE"}, BlankCase{"raw ", "raw"},
                                            BlankCase{" \t5.1 \r\n", "5.1"},
-                                           BlankCase{"MS ADPCM", "MS ADPCM"},
-                                           BlankCase{"   ", ""}, BlankCase{"", ""}));
+                                           BlankCase{"MS ADPCM", "MS ADPCM"}, BlankCase{"   ", ""},
+                                           BlankCase{"", ""}));
 
 } // namespace
 } // namespace medialib
