@@ -1,6 +1,7 @@
 #pragma once
 // Where the program reads and writes its own files: the settings file "Spurlupe.ini" and the
-// play-time script "video.avs". A copy the user can write to (the build folder, a portable
+// play-time script "video.avs" (for the further windows of a call with several files,
+// "video-PID.avs"). A copy the user can write to (the build folder, a portable
 // copy) keeps both beside itself; an installed one, whose folder belongs to the system, keeps
 // them in the user's own folders, and so does a copy in a folder that others may write to,
 // where a file planted beside the program could lead our writes elsewhere or be replaced.
