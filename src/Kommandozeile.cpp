@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -68,32 +69,15 @@ std::string_view OhneStriche(std::string_view argument) {
     return argument.substr(argument.starts_with("--") ? 2 : 1);
 }
 
-// The platform Qt starts at last: the value of the last -platform, else the one it began with.
-std::string_view LetztePlattform(int argc, const char* const argv[], std::string_view plattform) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--")
-            break;
-        if (argument.starts_with('-') && OhneStriche(argument) == "platform")
-            plattform = argv[++i];
-    }
-    return plattform;
+const QtOption* QtsOption(std::string_view name) {
+    for (const QtOption& option : QtOptionen)
+        if (option.name == name)
+            return &option;
+    return nullptr;
 }
 
-const QtOption* QtsOption(std::string_view name, std::string_view hier, std::string_view zuletzt) {
-    for (const QtOption& option : QtOptionen) {
-        if (option.name != name)
-            continue;
-        switch (option.wo) {
-        case Wo::Ueberall:
-            return &option;
-        case Wo::XAnDerStelle:
-            return IstX(hier) ? &option : nullptr;
-        case Wo::XErweiterung:
-            return IstX(zuletzt) ? &option : nullptr;
-        }
-    }
-    return nullptr;
+Aufruf Fehler(std::string warum) {
+    return {Aufruf::Art::Fehler, std::move(warum), {}, {}};
 }
 
 } // namespace
@@ -106,8 +90,10 @@ std::string QtsStartplattform(const char* gewaehlt, const char* sitzungsart) {
 }
 
 Aufruf LiesKommandozeile(int argc, const char* const argv[], std::string_view plattform) {
-    const std::string_view zuletzt = LetztePlattform(argc, argv, plattform);
     Aufruf aufruf;
+    // X's plugin reads its options only once it is the one that starts, so where it is not,
+    // the first of them is named at the end.
+    std::string nurMitXsErweiterung;
     bool nurDateien = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -128,18 +114,24 @@ Aufruf LiesKommandozeile(int argc, const char* const argv[], std::string_view pl
         const auto gleich = name.find('=');
         const bool wertDabei = gleich != std::string_view::npos;
         name = name.substr(0, gleich);
-        const QtOption* option = QtsOption(name, plattform, zuletzt);
+        const QtOption* option = QtsOption(name);
         if (option == nullptr || (wertDabei && !option->mitGleich))
-            return {Aufruf::Art::Fehler, "unbekannte Option " + std::string(argument), {}, {}};
+            return Fehler("unbekannte Option " + std::string(argument));
+        if (option->wo == Wo::XAnDerStelle && !IstX(plattform))
+            return Fehler("Option " + std::string(argument) + " gibt es nur unter X");
+        if (option->wo == Wo::XErweiterung && nurMitXsErweiterung.empty())
+            nurMitXsErweiterung = argument;
         aufruf.qtOptionen.emplace_back(argument);
         if (!option->mitWert || wertDabei)
             continue;
         if (i + 1 >= argc)
-            return {Aufruf::Art::Fehler, "Option " + std::string(argument) + " ohne Wert", {}, {}};
+            return Fehler("Option " + std::string(argument) + " ohne Wert");
         aufruf.qtOptionen.emplace_back(argv[++i]);
         if (name == "platform")
             plattform = argv[i];
     }
+    if (!nurMitXsErweiterung.empty() && !IstX(plattform))
+        return Fehler("Option " + nurMitXsErweiterung + " gibt es nur unter X");
     return aufruf;
 }
 

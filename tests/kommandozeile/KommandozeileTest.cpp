@@ -78,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(Programm, Programmaufruf,
                                     (std::get<1>(info.param) ? "MitAnzeige" : "OhneAnzeige");
                          });
 
+// Qt's X options are no file and no option on a platform without X: the program names them and
+// opens no window.
+TEST(Programmaufruf, NenntXsOptionenOhneX) {
+    const auto ergebnis = FuehreAus(
+        {"/usr/bin/env", "QT_QPA_PLATFORM=offscreen", BAUORDNER "/Spurlupe", "-title", "X"});
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_NE(ergebnis.fehler.find("Option -title gibt es nur unter X"), std::string::npos)
+        << ergebnis.fehler;
+}
+
 // Without a library beside it the program still tells its own version.
 TEST(Version, OhneBibliothek) {
     Testordner ordner;
