@@ -2,6 +2,7 @@
 #include "Fensterplattform.h"
 #include "InfoLesen.h"
 #include "Kommandozeile.h"
+#include "Medienbibliothek.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,11 +16,18 @@ int main(int argc, char* argv[]) {
     // Qt takes its own options out of argc and argv here; what remains is ours.
     QApplication anwendung(argc, argv);
     RichteAnwendungEin();
+    // The library's worker loads FFmpeg on another processor while Qt builds the window: at
+    // once when a file waits for it, else once the window is up, so the window is not later.
+    const std::string datei = DateiArgument(argc, argv);
+    if (!datei.empty())
+        Medienbibliothek::StarteVorab();
     TForm1 Form1;
     Form1.show();
     // "Spurlupe FILE", as a file manager starts it: the file is analysed once the window is
     // up, as if confirmed in the open dialog. Further arguments are ignored.
-    if (std::string datei = DateiArgument(argc, argv); !datei.empty())
+    if (!datei.empty())
         QTimer::singleShot(0, &Form1, [&Form1, datei] { Form1.OeffneDatei(datei); });
+    else
+        QTimer::singleShot(0, &Form1, [] { Medienbibliothek::StarteVorab(); });
     return Programmende(Form1, anwendung.exec());
 }

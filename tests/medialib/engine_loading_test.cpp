@@ -182,6 +182,11 @@ TEST_P(EngineLoading, AStoppedWorkerIsReplaced) {
 // A start that fails for a passing reason is tried again at the next Open, not kept: here too
 // few descriptors for the worker's socket at the first Open.
 TEST_P(EngineLoading, AStartShortOfDescriptorsIsTriedAgain) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' own checks need descriptors (one probes memory through a pipe) and fail
+    // in the probe before the library does.
+    GTEST_SKIP() << "not in a sanitizer build";
+#endif
     const Prozessergebnis run = probe({library(), "short_of_descriptors", fixture("tone.wav")});
     ASSERT_EQ(run.status, 0) << run.fehler;
     const std::string size = size_of(GetParam(), fixture("tone.wav"));
