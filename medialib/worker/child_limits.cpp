@@ -38,7 +38,8 @@ bool prepare_waiting_child() {
         return false;
     bool limited = set_limit(RLIMIT_CORE, 0) && prctl(PR_SET_DUMPABLE, 0) == 0;
 #ifndef MEDIALIB_SANITIZED
-    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes);
+    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes) &&
+               set_limit(RLIMIT_AS, address_space_limit_bytes);
 #endif
     return limited;
 }
