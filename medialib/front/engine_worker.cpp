@@ -263,7 +263,6 @@ constexpr EngineInterface in_worker{engine_interface_version,
                                     sizeof(EngineInterface),
                                     analyse_in_worker,
                                     decoders_in_worker,
-                                    nullptr,
                                     measure_rates_in_worker};
 
 } // namespace
