@@ -17,7 +17,7 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 6;
+inline constexpr int engine_interface_version = 7;
 
 // Called once with what the headers gave, before the analysis reads on.
 using HeaderAnswer = std::function<void(const MediaReport&)>;

@@ -65,6 +65,7 @@ std::string encode_report(const MediaReport& report) {
             for (int index = 0; index < fields.size(); ++index) {
                 put_u32(out, static_cast<std::uint32_t>(fields.at(index).size()));
                 out += fields.at(index);
+                out += static_cast<char>(fields.source_at(index));
             }
         }
     }
@@ -90,9 +91,13 @@ std::optional<MediaReport> decode_report(std::string_view bytes) {
                 kind == StreamKind::General ? report.general() : report.add_stream(kind);
             for (std::string_view name : names) {
                 std::optional<std::string> value = cursor.text();
-                if (!value)
+                std::optional<char> source_byte =
+                    value ? cursor.take<char>() : std::optional<char>();
+                std::optional<ValueSource> source =
+                    source_byte ? source_from_byte(*source_byte) : std::nullopt;
+                if (!source)
                     return std::nullopt;
-                fields.set(name, std::move(*value));
+                fields.set(name, std::move(*value), *source);
             }
         }
     }

@@ -60,6 +60,11 @@ std::string bit_rate_mode(const AVStream& stream, std::span<const std::uint32_t>
     return mode_from_sizes(frame_sizes);
 }
 
+bool bit_rate_mode_stated(const AVStream& stream) {
+    return has_variable_rate_marker(*stream.codecpar) ||
+           !mode_from_buffer_properties(stream).empty();
+}
+
 std::vector<std::uint32_t> indexed_frame_sizes(const AVStream& stream, int max_entries) {
     auto* indexed = const_cast<AVStream*>(&stream);
     const int entries = avformat_index_get_entries_count(indexed);

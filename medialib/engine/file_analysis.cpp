@@ -73,6 +73,16 @@ std::optional<double> play_time_seconds(const AVFormatContext& context) {
     return static_cast<double>(context.duration) / AV_TIME_BASE;
 }
 
+// A duration a header states; the one libavformat takes from the timestamps near the file's
+// start and end, or from an exact rate over the size, is computed, and so is Ogg's, which it
+// takes from the last page's granule position as if a header stated it.
+ValueSource play_time_source(const AVFormatContext& context) {
+    return context.duration_estimation_method == AVFMT_DURATION_FROM_STREAM &&
+                   !format_is(context, "ogg")
+               ? ValueSource::Header
+               : ValueSource::Derived;
+}
+
 // libavformat's rate for AAC in an ADTS stream is the mean of the first frames it read: the
 // frame headers state none.
 // So is its rate for an MP3 whose frames declare different rates without a VBR header to count
@@ -227,9 +237,9 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
             ? std::nullopt
             : play_time_seconds(context);
     if (play_time)
-        general.set("PlayTime_String1", format_play_time(*play_time));
+        general.set("PlayTime_String1", format_play_time(*play_time), play_time_source(context));
     std::int64_t overall = overall_bit_rate(input, play_time, start.mpeg_audio);
-    general.set("OveralBitrate_String", format_bit_rate(overall));
+    general.set("OveralBitrate_String", format_bit_rate(overall), ValueSource::Derived);
     general.set("VideoCount", std::to_string(videos));
     general.set("AudioCount", std::to_string(audios));
     general.set("TextCount", std::to_string(texts));

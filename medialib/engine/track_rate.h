@@ -21,6 +21,9 @@ enum class RateSource {
 struct TrackRate {
     std::int64_t bits_per_second = 0;
     RateSource source = RateSource::None;
+    // The file states this very number (a header's rate field, Matroska's BPS), rather than
+    // bytes and a duration it is computed from.
+    bool stated = false;
 };
 
 // What the file around a track tells about its rate.

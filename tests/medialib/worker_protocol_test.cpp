@@ -1,5 +1,6 @@
-// What a measuring child sends back: its rates arrive as they were measured, and bytes that are
-// not a whole answer (a child killed mid-send, or one a hostile file took over) are refused.
+// What a child sends back: its report arrives with each value's source, its rates arrive as they
+// were measured, and bytes that are not a whole answer (a child killed mid-send, or one a hostile
+// file took over) are refused.
 #include "worker_protocol.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,36 @@
 namespace {
 
 using medialib::MeasuredRates;
+using medialib::MediaReport;
+using medialib::StreamKind;
+using medialib::ValueSource;
 using medialib::worker::decode_rates;
+using medialib::worker::decode_report;
 using medialib::worker::encode_rates;
+using medialib::worker::encode_report;
+
+// A report arrives with every value's source; one cut short or with a source byte that names
+// none is refused.
+TEST(ReportAnswer, ArrivesWithEverySource) {
+    MediaReport sent;
+    sent.mark_recognised();
+    sent.general().set("PlayTime_String1", "00:00:02.000", ValueSource::Derived);
+    sent.general().set("Format", "MPEG-PS");
+    sent.add_stream(StreamKind::Video).set("Bitrate", "531 kbit/s", ValueSource::Measured);
+    const std::string whole = encode_report(sent);
+    const std::optional<MediaReport> received = decode_report(whole);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->general().get("PlayTime_String1"), "00:00:02.000");
+    EXPECT_EQ(received->general().source("PlayTime_String1"), ValueSource::Derived);
+    EXPECT_EQ(received->general().source("Format"), ValueSource::Header);
+    ASSERT_EQ(received->count(StreamKind::Video), 1);
+    EXPECT_EQ(received->stream(StreamKind::Video, 0)->source("Bitrate"), ValueSource::Measured);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(decode_report(whole.substr(0, cut))) << "cut at " << cut;
+    std::string unknown_source = whole;
+    unknown_source.back() = 'X';
+    EXPECT_FALSE(decode_report(unknown_source));
+}
 
 TEST(MeasuredRatesAnswer, ArrivesAsMeasured) {
     MeasuredRates sent;
