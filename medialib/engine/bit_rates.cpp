@@ -94,16 +94,11 @@ std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::
         stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
     if (sizes.empty() || rate.num <= 0 || rate.den <= 0)
         return 0;
-    // Empty chunks only hold a frame's place (a dropped frame, or the encoder's delay).
+    // An empty chunk is a frame too (a dropped or repeated one): it takes a frame's time.
     double bytes = 0;
-    std::size_t frames = 0;
-    for (std::uint32_t size : sizes) {
+    for (std::uint32_t size : sizes)
         bytes += size;
-        frames += size > 0;
-    }
-    if (frames == 0)
-        return 0;
-    return bits_per_second(bytes / static_cast<double>(frames), av_q2d(av_inv_q(rate)),
+    return bits_per_second(bytes / static_cast<double>(sizes.size()), av_q2d(av_inv_q(rate)),
                            Rounding::Down);
 }
 
@@ -111,6 +106,11 @@ bool is_plain_pcm(const AVCodecParameters& codec) {
     // A few of the PCM family (DVD, Blu-ray) frame their samples with headers and have no
     // exact sample size.
     return in_pcm_family(codec.codec_id) && av_get_exact_bits_per_sample(codec.codec_id) > 0;
+}
+
+bool is_dsd(AVCodecID id) {
+    return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF ||
+           id == AV_CODEC_ID_DSD_LSBF_PLANAR || id == AV_CODEC_ID_DSD_MSBF_PLANAR;
 }
 
 bool is_lossless_compressed(const AVCodecParameters& codec) {

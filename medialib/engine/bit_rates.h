@@ -31,8 +31,8 @@ bool bit_rate_mode_stated(const AVStream& stream);
 // position alone.
 std::vector<std::uint32_t> indexed_frame_sizes(const AVStream& stream, int max_entries);
 
-// The rate the frames of the given sizes make at the stream's frame rate, empty chunks (place
-// holders for dropped frames) aside; exact when they are all of the stream's frames. 0 when
+// The rate the frames of the given sizes make at the stream's frame rate, empty chunks (dropped
+// or repeated frames) counted as frames; exact when they are all of the stream's frames. 0 when
 // there are none or the frame rate is unknown.
 std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::uint32_t> sizes);
 
@@ -42,6 +42,9 @@ std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec);
 // Plain PCM: every sample takes the same known number of bits, with nothing in between, so the
 // stream's rate is constant and its header states it exactly.
 bool is_plain_pcm(const AVCodecParameters& codec);
+
+// DSD, one-bit audio, in any of its four layouts.
+bool is_dsd(AVCodecID id);
 
 // A lossless codec other than plain PCM (FLAC, ALAC, ...): its frames vary with the signal.
 bool is_lossless_compressed(const AVCodecParameters& codec);

@@ -95,11 +95,6 @@ bool describe_bit_rate(const TrackRate& exact, std::int64_t estimated, StreamFie
     return exact.bits_per_second > 0 || estimated > 0;
 }
 
-bool is_dsd(AVCodecID id) {
-    return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF ||
-           id == AV_CODEC_ID_DSD_LSBF_PLANAR || id == AV_CODEC_ID_DSD_MSBF_PLANAR;
-}
-
 // libavformat gives DSD's rate in bytes of eight one-bit samples a second, a view for decoding
 // to PCM; the file states its one-bit rate (2.8224 MHz for DSD64).
 std::int64_t stated_sampling_rate(const AVCodecParameters& codec) {

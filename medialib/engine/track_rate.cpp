@@ -6,13 +6,12 @@
 namespace medialib {
 
 TrackRate exact_track_rate(const AVStream& stream, const RateSurroundings& surroundings) {
-    if (surroundings.header_states_rate) {
-        // A VBR header's byte count over its frames' duration; libavformat's own value in the
-        // MPEG-4 family is its sample tables' sum over the track's duration.
+    if (surroundings.header_rate_is_exact) {
+        // A VBR header's rate is its byte count over its frames' duration.
         if (surroundings.rate_header_rate > 0)
             return {surroundings.rate_header_rate, RateSource::Declared, false};
         if (std::int64_t declared = declared_bit_rate(*stream.codecpar); declared > 0)
-            return {declared, RateSource::Declared, !surroundings.sizes_listed};
+            return {declared, RateSource::Declared, !surroundings.declared_is_computed};
     }
     if (surroundings.chunk_index_rate > 0)
         return {surroundings.chunk_index_rate, RateSource::ChunkIndex};
