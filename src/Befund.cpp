@@ -40,17 +40,17 @@ void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Be
     befund.EditV5 = quelle.Q(1, 0, "FrameRate");
 }
 
-void SetzeTonseiteZusammen(Befundquelle& quelle, int n, Befund::Tonseite& seite) {
-    const std::string codec = quelle.Q(2, n, "Codec");
-    seite.codec = codec.empty() ? "?" : codec;
-    *seite.codec += ": " + quelle.Q(2, n, "Codec_String");
-    SetzeTonbitrateZusammen(FrageAn(quelle), n, seite.bitrate);
-    const std::string abtastrate = quelle.Q(2, n, "SamplingRate_String");
-    const std::string kanaele = quelle.Q(2, n, "Channels");
-    seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + quelle.Q(2, n, "ChannelMode");
-}
-
 } // namespace
+
+void SetzeTonseiteZusammen(const Abfrage& q, int n, Befund::Tonseite& seite) {
+    const std::string codec = q(2, n, "Codec");
+    seite.codec = codec.empty() ? "?" : codec;
+    *seite.codec += ": " + q(2, n, "Codec_String");
+    SetzeTonbitrateZusammen(q, n, seite.bitrate);
+    const std::string abtastrate = q(2, n, "SamplingRate_String");
+    const std::string kanaele = q(2, n, "Channels");
+    seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + q(2, n, "ChannelMode");
+}
 
 void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate) {
     bitrate = q(1, 0, "Bitrate");
@@ -108,7 +108,7 @@ bool SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generation, Befund& 
         SetzeVideoseiteZusammen(quelle, fourCC, befund);
     for (int n = 0; n < static_cast<int>(befund.ton.size()) && tonspuren > n; ++n) {
         befund.tonseiten = n + 1;
-        SetzeTonseiteZusammen(quelle, n, befund.ton[static_cast<std::size_t>(n)]);
+        SetzeTonseiteZusammen(FrageAn(quelle), n, befund.ton[static_cast<std::size_t>(n)]);
     }
     return true;
 }

@@ -28,7 +28,8 @@ Befund MitText(Befund felder, const std::string& text) {
     return felder;
 }
 
-// The rate fields that `befund` shows empty, each set; none when there are none.
+} // namespace
+
 std::optional<Befund> LeereRatenfelder(const Befund& befund) {
     Befund leer;
     bool gefunden = false;
@@ -45,9 +46,7 @@ std::optional<Befund> LeereRatenfelder(const Befund& befund) {
     return gefunden ? std::optional(leer) : std::nullopt;
 }
 
-// The texts of the fields set in `felder`, composed from a measured handle as the analysis
-// composes them.
-Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& felder) {
+Befund GemesseneRatenfelder(const Medienbibliothek::Analyse& analyse, const Befund& felder) {
     const Abfrage q = [&](int art, int nummer, const char* parameter) {
         return analyse.Q(art, nummer, parameter);
     };
@@ -62,7 +61,14 @@ Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& felder) 
     return gemessen;
 }
 
-} // namespace
+void UebernimmRatenfelder(const Befund& gemessen, Befund& befund) {
+    Befund quelle = gemessen;
+    const std::vector<Befund::Text*> von = Ratenfelder(quelle);
+    const std::vector<Befund::Text*> nach = Ratenfelder(befund);
+    for (std::size_t i = 0; i < von.size(); ++i)
+        if (*von[i])
+            *nach[i] = *von[i];
+}
 
 // What the measurement's thread and the window's share: how far the measurement is, so that a
 // stop reaches whatever it is waiting for.
@@ -108,7 +114,7 @@ struct Ratenmessung::Lauf {
                 gemessen = analyse.Miss();
             }
             if (gemessen)
-                ergebnis = Gemessen(analyse, felder);
+                ergebnis = GemesseneRatenfelder(analyse, felder);
             analyse.Close();
         } catch (const std::exception&) {
             // A fault inside the library measured nothing.
