@@ -6,7 +6,7 @@
 
 namespace {
 
-using Angabe = Berichtsinhalt::Angabe;
+using Feld = Berichtsinhalt::Feld;
 
 // The source of a field composed from parameter `name`, asked only beside a value.
 std::string QuelleVon(const Abfrage& q, int art, int nummer, const std::string& name,
@@ -22,6 +22,40 @@ std::string RatenquelleVon(const Abfrage& q, int art, int nummer, const Befund::
     return QuelleVon(q, art, nummer, genau ? "Bitrate" : "BitRate_String", wert);
 }
 
+// The library's parameter each finding of Angaben() is composed from, in its order; a rate
+// field's is the exact rate, else the estimate (RatenquelleVon).
+constexpr std::array<const char*, AnzahlAngaben> Parameter{"Format_String",
+                                                           "FileSize_String4",
+                                                           "PlayTime_String1",
+                                                           "OveralBitrate_String",
+                                                           "AudioCount",
+                                                           "Codec",
+                                                           nullptr,
+                                                           "Width",
+                                                           "FrameRate",
+                                                           "AspectRatio",
+                                                           "Codec",
+                                                           nullptr,
+                                                           "SamplingRate_String",
+                                                           "Codec",
+                                                           nullptr,
+                                                           "SamplingRate_String",
+                                                           "Codec",
+                                                           nullptr,
+                                                           "SamplingRate_String",
+                                                           "Codec",
+                                                           nullptr,
+                                                           "SamplingRate_String"};
+
+std::string QuelleDerAngabe(const Abfrage& q, std::size_t i, const Befund::Text& wert) {
+    const int seite = Angaben()[i].seite;
+    const int art = seite == 0 ? 0 : seite == 1 ? 1 : 2;
+    const int nummer = seite >= 2 ? seite - 2 : 0;
+    if (Parameter[i] == nullptr)
+        return RatenquelleVon(q, art, nummer, wert);
+    return QuelleVon(q, art, nummer, Parameter[i], wert);
+}
+
 Berichtsinhalt::Seite Tonseite(const Abfrage& q, int n, const Befund::Tonseite& ton) {
     return {"Audio " + std::to_string(n + 1),
             {{"Codec", ton.codec, QuelleVon(q, 2, n, "Codec", ton.codec)},
@@ -31,9 +65,21 @@ Berichtsinhalt::Seite Tonseite(const Abfrage& q, int n, const Befund::Tonseite& 
 }
 
 // A fact the header states, as the library answers it.
-Angabe Weitere(const Abfrage& q, const char* beschriftung, int art, const char* name) {
+Feld Weitere(const Abfrage& q, const char* beschriftung, int art, const char* name) {
     const std::string wert = q(art, 0, name);
     return {beschriftung, wert, QuelleVon(q, art, 0, name, wert)};
+}
+
+// One per track in their order, "?" for a track that names none; empty where none does.
+Feld Sprachen(const Abfrage& q, int tonspuren) {
+    std::string sprachen;
+    bool bekannt = false;
+    for (int n = 0; n < tonspuren; ++n) {
+        const std::string sprache = q(2, n, "Language");
+        bekannt = bekannt || !sprache.empty();
+        sprachen += (n > 0 ? ", " : "") + (sprache.empty() ? std::string("?") : sprache);
+    }
+    return {"Sprachen", bekannt ? sprachen : std::string(), bekannt ? "Header" : ""};
 }
 
 } // namespace
@@ -42,28 +88,24 @@ Berichtsinhalt SetzeBerichtsinhaltZusammen(const Befund& befund, const Abfrage& 
                                            bool spieldauerGemessen) {
     Berichtsinhalt inhalt;
     inhalt.gekuerzt = q(0, 0, "Cut") == "1";
-    inhalt.seiten.push_back(
-        {"General",
-         {{"Format", befund.EditG5, QuelleVon(q, 0, 0, "Format_String", befund.EditG5)},
-          {"Dateigröße", befund.EditG1, QuelleVon(q, 0, 0, "FileSize_String4", befund.EditG1)},
-          {"Spieldauer", befund.EditG3,
-           spieldauerGemessen && befund.EditG3 && !befund.EditG3->empty()
-               ? "Measured"
-               : QuelleVon(q, 0, 0, "PlayTime_String1", befund.EditG3)},
-          {"Bitrate", befund.EditG2, QuelleVon(q, 0, 0, "OveralBitrate_String", befund.EditG2)},
-          {"Tonspuren", befund.EditG4, QuelleVon(q, 0, 0, "AudioCount", befund.EditG4)}}});
-    if (befund.videoseite)
-        inhalt.seiten.push_back(
-            {"Video",
-             {{"Codec", befund.EditV1, QuelleVon(q, 1, 0, "Codec", befund.EditV1)},
-              {"Bitrate", befund.EditV3, RatenquelleVon(q, 1, 0, befund.EditV3)},
-              {"Bildgröße", befund.EditV2, QuelleVon(q, 1, 0, "Width", befund.EditV2)},
-              {"Bilder/s", befund.EditV5, QuelleVon(q, 1, 0, "FrameRate", befund.EditV5)},
-              {"AspectRatio", befund.EditV4, QuelleVon(q, 1, 0, "AspectRatio", befund.EditV4)}}});
-    for (int n = 0; n < befund.tonseiten; ++n)
-        inhalt.seiten.push_back(Tonseite(q, n, befund.ton[static_cast<std::size_t>(n)]));
+    // The pages the window shows, as its table orders the findings.
+    const auto texte = Texte(befund);
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const Angabe& angabe = Angaben()[i];
+        if (!ZeigtSeite(befund, angabe.seite))
+            continue;
+        const std::string titel = Seitentitel[static_cast<std::size_t>(angabe.seite)];
+        if (inhalt.seiten.empty() || inhalt.seiten.back().titel != titel)
+            inhalt.seiten.push_back({titel, {}});
+        std::string quelle = QuelleDerAngabe(q, i, *texte[i]);
+        // The script's scan reads every packet for the play time.
+        if (texte[i] == &befund.spieldauer && spieldauerGemessen && befund.spieldauer &&
+            !befund.spieldauer->empty())
+            quelle = "Measured";
+        inhalt.seiten.back().angaben.push_back({angabe.beschriftung, *texte[i], quelle});
+    }
     // The window has pages for four tracks; the report goes on where the count does.
-    const int tonspuren = GanzeZahl(befund.EditG4.value_or("")).value_or(0);
+    const int tonspuren = GanzeZahl(befund.tonspuren.value_or("")).value_or(0);
     if (befund.tonseiten == static_cast<int>(befund.ton.size())) {
         for (int n = befund.tonseiten; n < tonspuren; ++n) {
             Befund::Tonseite ton;
@@ -71,23 +113,14 @@ Berichtsinhalt SetzeBerichtsinhaltZusammen(const Befund& befund, const Abfrage& 
             inhalt.seiten.push_back(Tonseite(q, n, ton));
         }
     }
-    if (!befund.EditG4)
+    if (!befund.tonspuren)
         return inhalt;
     if (befund.videoseite) {
         inhalt.weitere.push_back(Weitere(q, "Profil", 1, "Format_Profile"));
         inhalt.weitere.push_back(Weitere(q, "Bittiefe", 1, "BitDepth"));
         inhalt.weitere.push_back(Weitere(q, "HDR", 1, "HDR_Format"));
     }
-    // One per track in their order, "?" for a track that names none; empty where none does.
-    std::string sprachen;
-    bool bekannt = false;
-    for (int n = 0; n < tonspuren; ++n) {
-        const std::string sprache = q(2, n, "Language");
-        bekannt = bekannt || !sprache.empty();
-        sprachen += (n > 0 ? ", " : "") + (sprache.empty() ? std::string("?") : sprache);
-    }
-    inhalt.weitere.push_back(
-        {"Sprachen", bekannt ? sprachen : std::string(), bekannt ? "Header" : ""});
+    inhalt.weitere.push_back(Sprachen(q, tonspuren));
     inhalt.weitere.push_back(Weitere(q, "Untertitelspuren", 0, "TextCount"));
     inhalt.weitere.push_back(Weitere(q, "Kapitel", 0, "ChapterCount"));
     return inhalt;
@@ -105,7 +138,7 @@ std::string QuelleAufDeutsch(const std::string& quelle) {
 
 namespace {
 
-std::string Zeile(const Angabe& angabe) {
+std::string Zeile(const Feld& angabe) {
     std::string zeile = angabe.beschriftung + ':';
     if (angabe.wert && !angabe.wert->empty())
         zeile += ' ' + *angabe.wert;
@@ -123,12 +156,12 @@ std::string Berichtstext(const std::string& dateiname, const Berichtsinhalt& inh
         text += "(gekürzt)\n";
     for (const Berichtsinhalt::Seite& seite : inhalt.seiten) {
         text += '\n' + seite.titel + '\n';
-        for (const Angabe& angabe : seite.angaben)
+        for (const Feld& angabe : seite.angaben)
             text += Zeile(angabe);
     }
     if (!inhalt.weitere.empty()) {
         text += "\nWeitere Angaben\n";
-        for (const Angabe& angabe : inhalt.weitere)
+        for (const Feld& angabe : inhalt.weitere)
             text += Zeile(angabe);
     }
     return text;

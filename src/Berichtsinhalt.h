@@ -14,18 +14,18 @@
 struct Berichtsinhalt {
     // One field: its label, its text (none when the analysis ended before it) and the
     // library's word for its source ("Header", "Derived", "Measured"; empty beside no value).
-    struct Angabe {
+    struct Feld {
         std::string beschriftung;
         std::optional<std::string> wert;
         std::string quelle;
     };
     struct Seite {
         std::string titel; // the tab's caption
-        std::vector<Angabe> angaben;
+        std::vector<Feld> angaben;
     };
 
     std::vector<Seite> seiten;   // General, Video where shown, then Audio 1, 2, ... for every track
-    std::vector<Angabe> weitere; // profile, bit depth, HDR, languages, subtitle and chapter counts
+    std::vector<Feld> weitere; // profile, bit depth, HDR, languages, subtitle and chapter counts
     bool gekuerzt = false;       // the library cut its analysis short ("Cut")
 };
 

@@ -158,16 +158,17 @@ class Fortschrittszeile {
     std::thread faden_;
 };
 
-// The answers for one file on the command line: the library's through its open analysis, the
-// form type from the file, the play time through a script in a folder of this run's own.
+// The answers for one file on the command line: the library's through its analysis, the form
+// type from the file, the play time through a script in a folder of this run's own. The handle
+// stays open after the composition, for the measurement and the sources.
 class Kommandoquelle : public Befundquelle {
   public:
-    Kommandoquelle(const Medienbibliothek::Analyse& analyse, std::string pfad,
-                   const std::string& skriptordner)
-        : analyse_(analyse), pfad_(std::move(pfad)), skriptordner_(skriptordner) {}
+    Kommandoquelle(std::string pfad, const std::string& skriptordner)
+        : pfad_(std::move(pfad)), skriptordner_(skriptordner) {}
 
+    void Oeffne() override { analyse_.emplace(pfad_); }
     std::string Q(int art, int nummer, const char* parameter) override {
-        return analyse_.Q(art, nummer, parameter);
+        return analyse_->Q(art, nummer, parameter);
     }
     std::optional<std::string> RiffFormtyp() override { return LiesRiffFormtyp(pfad_); }
     std::string SpieldauerAusSkript(const Befund&) override {
@@ -189,12 +190,15 @@ class Kommandoquelle : public Befundquelle {
             return {};
         }
     }
+    void Schliesse() override {}
+
+    Medienbibliothek::Analyse& Analyse() { return *analyse_; }
     bool SpieldauerAusSkriptGenommen() const { return ausSkript_; }
 
   private:
-    const Medienbibliothek::Analyse& analyse_;
     std::string pfad_;
     const std::string& skriptordner_;
+    std::optional<Medienbibliothek::Analyse> analyse_;
     bool ausSkript_ = false;
 };
 
@@ -233,53 +237,41 @@ std::optional<Ergebnis> Analysiere(const std::string& pfad, bool messen,
         return Ergebnis{std::nullopt, *grund, false};
     if (!Medienbibliothek::Nutzbar())
         return Ergebnis{std::nullopt, Medienbibliothek::Pruefe().text, false};
+    Kommandoquelle quelle(pfad, skriptordner);
+    Analyseergebnis analyse = SetzeBefundZusammen(quelle, DllVersion);
+    if (unterbrechung.Erfolgt())
+        return std::nullopt;
+    if (analyse.ausgang != Ausgang::Analysiert)
+        return Ergebnis{std::nullopt, Fehlergrund::NachDerAnalyse(pfad, analyse.ausgang),
+                        analyse.ausgang == Ausgang::KeineMedien ||
+                            analyse.ausgang == Ausgang::Abgeschnitten};
     try {
-        Medienbibliothek::Analyse analyse(pfad);
-        Kommandoquelle quelle(analyse, pfad, skriptordner);
-        Befund befund;
-        bool gelesen = false;
-        try {
-            gelesen = SetzeBefundZusammen(quelle, analyse.Generation(), befund);
-        } catch (const KeineZahl&) {
-            const bool gekuerzt = analyse.Q(0, 0, "Cut") == "1";
-            return Ergebnis{
-                std::nullopt,
-                Fehlergrund::NachDerAnalyse(pfad, gekuerzt ? Fehlergrund::Fehlschlag::Abgeschnitten
-                                                           : Fehlergrund::Fehlschlag::KeineMedien),
-                true};
-        }
-        if (!gelesen)
-            return Ergebnis{std::nullopt,
-                            Fehlergrund::NachDerAnalyse(pfad, Fehlergrund::Fehlschlag::Fehler),
-                            false};
-        if (unterbrechung.Erfolgt())
-            return std::nullopt;
+        Befund& befund = analyse.befund;
+        Medienbibliothek::Analyse& handle = quelle.Analyse();
         const auto leer = LeereRatenfelder(befund);
         if (messen && leer && Medienbibliothek::MisstRaten()) {
-            unterbrechung.Melde(&analyse);
+            unterbrechung.Melde(&handle);
             bool gemessen = false;
             {
-                const Fortschrittszeile zeile(analyse, pfad);
-                gemessen = analyse.Miss();
+                const Fortschrittszeile zeile(handle, pfad);
+                gemessen = handle.Miss();
             }
             unterbrechung.Melde(nullptr);
             if (unterbrechung.Erfolgt())
                 return std::nullopt;
             if (gemessen)
-                UebernimmRatenfelder(GemesseneRatenfelder(analyse, *leer), befund);
+                befund.Uebernimm(Gemessen(handle, befund, *leer));
         }
-        const Abfrage q = [&analyse](int art, int nummer, const char* parameter) {
-            return analyse.Q(art, nummer, parameter);
+        const Abfrage q = [&handle](int art, int nummer, const char* parameter) {
+            return handle.Q(art, nummer, parameter);
         };
         Ergebnis ergebnis{
-            SetzeBerichtsinhaltZusammen(befund, q, quelle.SpieldauerAusSkriptGenommen()),
-            {},
+            SetzeBerichtsinhaltZusammen(befund, q, quelle.SpieldauerAusSkriptGenommen()), {},
             false};
-        analyse.Close();
+        handle.Close();
         return ergebnis;
     } catch (const std::exception&) {
-        return Ergebnis{std::nullopt,
-                        Fehlergrund::NachDerAnalyse(pfad, Fehlergrund::Fehlschlag::Fehler), false};
+        return Ergebnis{std::nullopt, Fehlergrund::NachDerAnalyse(pfad, Ausgang::Fehler), false};
     }
 }
 

@@ -28,9 +28,9 @@ std::string Zeichenkette(const std::string& text) {
 
 namespace {
 
-using Angabe = Berichtsinhalt::Angabe;
+using Feld = Berichtsinhalt::Feld;
 
-std::string Wert(const Angabe& angabe) {
+std::string Wert(const Feld& angabe) {
     std::string json = "{\"beschriftung\":" + Zeichenkette(angabe.beschriftung) + ",\"wert\":";
     json += angabe.wert ? Zeichenkette(*angabe.wert) : "null";
     json += ",\"quelle\":";
@@ -38,7 +38,7 @@ std::string Wert(const Angabe& angabe) {
     return json + '}';
 }
 
-std::string Liste(const std::vector<Angabe>& angaben) {
+std::string Liste(const std::vector<Feld>& angaben) {
     std::string json = "[";
     for (std::size_t i = 0; i < angaben.size(); ++i)
         json += (i > 0 ? "," : "") + Wert(angaben[i]);

@@ -74,11 +74,12 @@ void describe_video_codec(const AVStream& stream, bool in_riff, StreamFields& fi
     fields.set("TransferCharacteristics", details.transfer);
 }
 
-void describe_audio_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+void describe_audio_codec(const AVStream& stream, bool wave_format_tags, StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
     const AudioDetails details = audio_details(stream);
-    fields.set("Codec", codec_identifier(codec, in_riff));
-    fields.set("Codec_String", audio_codec_text(codec_name(codec, in_riff), codec, details));
+    fields.set("Codec", codec_identifier(codec, wave_format_tags));
+    fields.set("Codec_String",
+               audio_codec_text(codec_name(codec, wave_format_tags), codec, details));
     fields.set("Format_Profile", details.profile);
     fields.set("BitDepth", details.bit_depth);
     fields.set("Language", details.language);
@@ -122,14 +123,21 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_audio_codec(stream, surroundings.in_riff, fields);
+    describe_audio_codec(stream, surroundings.wave_format_tags, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes),
                    ValueSource::Derived);
     fields.set("SamplingRate_String", format_sampling_rate(stated_sampling_rate(codec)));
-    if (codec.ch_layout.nb_channels > 0)
+    if (codec.ch_layout.nb_channels > 0) {
         fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));
-    fields.set("ChannelMode", channel_mode(codec.ch_layout));
+        fields.set("ChannelMode", channel_mode(codec.ch_layout));
+    } else if (surroundings.configured_channels > 0) {
+        AVChannelLayout configured{};
+        av_channel_layout_default(&configured, surroundings.configured_channels);
+        fields.set("Channels", std::to_string(surroundings.configured_channels));
+        fields.set("ChannelMode", channel_mode(configured));
+        av_channel_layout_uninit(&configured);
+    }
 }
 
 } // namespace medialib
