@@ -12,10 +12,10 @@ constexpr std::string_view general_names[] = {
 };
 
 constexpr std::string_view video_names[] = {
-    "Codec",        "Codec_String", "Width",
-    "Height",       "Bitrate",      "BitRate_String",
-    "BitRate_Mode", "AspectRatio",  "AspectRatio_String",
-    "FrameRate",
+    "Codec",        "Codec_String",   "Width",
+    "Height",       "Bitrate",        "BitRate_String",
+    "BitRate_Mode", "AspectRatio",    "AspectRatio_String",
+    "FrameRate",    "FrameRate_Mode",
 };
 
 constexpr std::string_view audio_names[] = {

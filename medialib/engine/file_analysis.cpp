@@ -5,6 +5,7 @@
 #include "bits_per_second.h"
 #include "container_names.h"
 #include "ebml_header.h"
+#include "frame_rate.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
 #include "ogg_pages.h"
@@ -198,6 +199,8 @@ struct FileStart {
     // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
     MpegAudioStart mpeg_audio;
+    // Per stream, the mean step between its first frames (Matroska only).
+    std::vector<std::optional<double>> first_steps;
 };
 
 void describe_file(const MediaInput& input, const FileStart& start, MediaReport& report) {
@@ -256,8 +259,11 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];
         if (is_video(stream)) {
-            VideoSurroundings surroundings{is_riff, rate, 0,
-                                           first_frame_sizes(input, stream, is_avi)};
+            VideoSurroundings surroundings{
+                is_riff, rate, 0, first_frame_sizes(input, stream, is_avi),
+                declared_frame_rate(context, stream,
+                                    i < start.first_steps.size() ? start.first_steps[i]
+                                                                 : std::nullopt)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
             if (is_avi)
@@ -305,7 +311,7 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     std::optional<RegularFile> file(std::move(opened));
     report.general().set("FileSize_String4", format_file_size(file->size()));
     const std::string first_bytes = file->read_start(ebml_header_bytes);
-    FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0, false, {}};
+    FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0, false, {}, {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
     // libavformat would load an AVI's whole index from the end of the file; read as a stream,
@@ -334,6 +340,8 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
         start.header_bytes = ogg_non_packet_bytes(input->file());
     if (format_is(context, "mp3"))
         start.mpeg_audio = read_mpeg_audio_start(input->file());
+    if (!start.cut)
+        start.first_steps = first_frame_steps(input->context());
     describe_file(*input, start, report);
     if (!input->cut_short())
         return report;

@@ -79,11 +79,11 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
     MediaReport report = analysis.analyse_file(std::move(*file), target, &scan.control(), {});
     const std::optional<MeasuredRates> measured =
         read_whole(analysis, std::move(*second), target, scan.control(), state.measurements);
-    if (!measured || !measured->whole_play_time) {
+    if (!measured || !measured->play_time) {
         report.general().set("PlayTime_String1", "");
         return report;
     }
-    const double seconds = *measured->whole_play_time;
+    const double seconds = *measured->play_time;
     report.general().set("PlayTime_String1", format_play_time(seconds));
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.

@@ -66,6 +66,7 @@ TEST_P(LibraryInfo, ParametersListEachKindTitleThenItsNames) {
                                                "AspectRatio",
                                                "AspectRatio_String",
                                                "FrameRate",
+                                               "FrameRate_Mode",
                                                "Audio",
                                                "Codec",
                                                "Codec_String",
