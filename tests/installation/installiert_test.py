@@ -35,6 +35,19 @@ def installierte_dateien(prefix):
     return gefunden
 
 
+def pruefe_symbole(prefix, gefunden):
+    """Each PNG in hicolor's NxN folder is a picture of N by N pixels."""
+    for datei in sorted(gefunden):
+        teile = datei.split("/")
+        if teile[:3] != ["share", "icons", "hicolor"] or not datei.endswith(".png"):
+            continue
+        with open(os.path.join(prefix, datei), "rb") as bild:
+            kopf = bild.read(24)
+        groesse = f"{int.from_bytes(kopf[16:20], 'big')}x{int.from_bytes(kopf[20:24], 'big')}"
+        pruefe(kopf[:8] == b"\x89PNG\r\n\x1a\n" and groesse == teile[3],
+               f"{datei}: {groesse}, kein PNG von {teile[3]}")
+
+
 def lies_wenn_fertig(programm, datei):
     """The pages once the file field shows `datei` and the analysis has filled "Format"."""
     ende = time.monotonic() + FRIST
@@ -104,11 +117,17 @@ def main():
     bauordner, fixtures, erwartet = sys.argv[1], sys.argv[2], set(sys.argv[3:])
     prefix = tempfile.mkdtemp(prefix="spurlupe-prefix-")
     try:
+        # The prefix's data folder is the user's own, as ~/.local/share is.
         subprocess.run(["cmake", "--install", bauordner, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, XDG_DATA_HOME=os.path.join(prefix, "share")))
         gefunden = installierte_dateien(prefix)
         pruefe(gefunden == erwartet,
                f"installiert: zu viel {sorted(gefunden - erwartet)}, fehlt {sorted(erwartet - gefunden)}")
+        pruefe_symbole(prefix, gefunden)
+        dienstmenue = next(d for d in sorted(erwartet) if d.startswith("share/kio/servicemenus/"))
+        pruefe(os.access(os.path.join(prefix, dienstmenue), os.X_OK),
+               f"{dienstmenue} im eigenen Datenordner nicht ausführbar: Dolphin übergeht es")
         soll = os.path.relpath(next(d for d in sorted(erwartet) if d.endswith("/Spurlupe")), "bin")
         pruefe(os.readlink(os.path.join(prefix, "bin", "spurlupe")) == soll,
                f"bin/spurlupe ist kein relativer Verweis auf {soll}")
