@@ -112,6 +112,15 @@ void print_mappings() {
         std::printf("engine=%s\n", engine.c_str());
 }
 
+// This process's own peak resident memory so far.
+long peak_resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return -1;
+}
+
 void print_answers(const Library& library, void* handle) {
     for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount",
                              "PlayTime_String1", "OveralBitrate_String", "Cut"})
@@ -134,6 +143,7 @@ int open_files(const Library& library, int count, char** files) {
         const std::chrono::duration<double> open_time = std::chrono::steady_clock::now() - start;
         std::printf("open_seconds=%.3f\n", open_time.count());
         print_answers(library, handle);
+        std::printf("host_peak_kib=%ld\n", peak_resident_kib());
         library.close(handle);
         print_mappings();
     }

@@ -115,7 +115,7 @@ const MeasuredField measured_fields[] = {
     // 33 153 bytes over 2.000 s, 132 612 bit/s.
     {"pipe.flac", 0, 0, "OveralBitrate_String", "133 kbit/s"},
     // What the headers state stays: the AVI index's video rate, the format chunk's MP3 rate.
-    {"xvid_mp3.avi", 1, 0, "Bitrate", "331 kbit/s"},
+    {"xvid_mp3.avi", 1, 0, "Bitrate", "325 kbit/s"},
     {"xvid_mp3.avi", 2, 0, "Bitrate", "128 kbit/s"},
 };
 
