@@ -334,12 +334,11 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];
         if (is_video(stream)) {
-            VideoSurroundings surroundings{is_riff, rate, 0,
-                                           first_frame_sizes(input, stream, is_avi),
-                                           declared_frame_rate(context, stream,
-                                                               i < start.first_steps.size()
-                                                                   ? start.first_steps[i]
-                                                                   : std::nullopt)};
+            VideoSurroundings surroundings{
+                is_riff, rate, 0, first_frame_sizes(input, stream, is_avi),
+                declared_frame_rate(context, stream,
+                                    i < start.first_steps.size() ? start.first_steps[i]
+                                                                 : std::nullopt)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
             if (is_avi)
