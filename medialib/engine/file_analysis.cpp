@@ -8,6 +8,7 @@
 #include "frame_rate.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
+#include "mpegh_config.h"
 #include "ogg_pages.h"
 #include "stream_description.h"
 #include "text_format.h"
@@ -87,6 +88,16 @@ bool rate_is_exact_throughout(const AVFormatContext& context, const MpegAudioSta
 // A cover picture is part of the header's tags, not a stream of the play time.
 bool is_play_stream(const AVStream& stream) {
     return !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+// A duration a header states; the one libavformat takes from the timestamps near the file's
+// start and end, or from an exact rate over the size, is computed, and so is Ogg's, which it
+// takes from the last page's granule position as if a header stated it.
+ValueSource play_time_source(const AVFormatContext& context) {
+    return context.duration_estimation_method == AVFMT_DURATION_FROM_STREAM &&
+                   !format_is(context, "ogg")
+               ? ValueSource::Header
+               : ValueSource::Derived;
 }
 
 // The longest of the play streams' own durations in seconds; nullopt unless every one states
@@ -216,8 +227,26 @@ std::int64_t lone_track_rate(const MediaInput& input, std::int64_t header_bytes,
     return bits_per_second(static_cast<double>(payload), *play_time);
 }
 
+// MPEG-H 3D Audio in an MP4 sample entry whose channelcount libavformat took as none.
+bool is_mpegh(const AVCodecParameters& codec) {
+    const auto byte = [&](int shift) { return static_cast<char>(codec.codec_tag >> shift); };
+    return codec.ch_layout.nb_channels <= 0 && byte(0) == 'm' && byte(8) == 'h' &&
+           (byte(16) == 'a' || byte(16) == 'm');
+}
+
 bool is_mpeg4_family(const AVFormatContext& context) {
     return std::string_view(context.iformat->name).starts_with("mov,mp4");
+}
+
+// Where libavformat computes the track's rate itself rather than reading one the file states:
+// the MPEG-4 family's sample tables over the duration, DV's fixed frame size at its frame rate,
+// uncompressed audio's sampling rate times bits and channels (a RIFF format chunk states its
+// byte rate; DSF, AIFF and raw PCM state none).
+bool declared_rate_is_computed(const AVFormatContext& context, const AVStream& stream,
+                               bool is_riff) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    const bool uncompressed = is_plain_pcm(codec) || is_dsd(codec.codec_id);
+    return is_mpeg4_family(context) || format_is(context, "dv") || (uncompressed && !is_riff);
 }
 
 std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVStream& stream,
@@ -303,9 +332,9 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
             ? std::nullopt
             : play_time_seconds(input, start);
     if (play_time)
-        general.set("PlayTime_String1", format_play_time(*play_time));
+        general.set("PlayTime_String1", format_play_time(*play_time), play_time_source(context));
     std::int64_t overall = overall_bit_rate(input, play_time, start.mpeg_audio);
-    general.set("OveralBitrate_String", format_bit_rate(overall));
+    general.set("OveralBitrate_String", format_bit_rate(overall), ValueSource::Derived);
     general.set("VideoCount", std::to_string(videos));
     general.set("AudioCount", std::to_string(audios));
     general.set("TextCount", std::to_string(texts));
@@ -322,7 +351,9 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         RateSurroundings surroundings{header_rate_is_exact(context, stream, start.mpeg_audio),
                                       is_audio(stream) ? start.mpeg_audio.header_bit_rate : 0,
                                       is_avi ? chunk_index_rate(input, stream, play_time) : 0,
-                                      sizes_listed, is_play_stream(stream) ? lone_rate : 0};
+                                      sizes_listed,
+                                      is_play_stream(stream) ? lone_rate : 0,
+                                      declared_rate_is_computed(context, stream, is_riff)};
         TrackRate rate = exact_track_rate(stream, surroundings);
         if (within_file(rate.bits_per_second, stream, play_time, input.file().size()) == 0)
             rate = TrackRate{};
@@ -350,6 +381,9 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
             AudioSurroundings surroundings{is_riff, rate,
                                            sizes_listed ? indexed_frame_sizes(stream, frames_sized)
                                                         : std::vector<std::uint32_t>()};
+            if (sizes_listed && is_mpegh(*stream.codecpar))
+                surroundings.configured_channels =
+                    mpegh_channels(input.file(), stream.index).value_or(0);
             describe_audio_stream(stream, surroundings, report.add_stream(StreamKind::Audio));
         }
     }

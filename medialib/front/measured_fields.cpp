@@ -14,7 +14,7 @@ void fill_tracks(const std::vector<std::int64_t>& rates, StreamKind kind, MediaR
         StreamFields* fields = report.stream(kind, static_cast<int>(i));
         if (!fields || rates[i] <= 0 || !fields->get("Bitrate").empty())
             continue;
-        fields->set("Bitrate", format_bit_rate(rates[i]));
+        fields->set("Bitrate", format_bit_rate(rates[i]), ValueSource::Measured);
         fields->set("BitRate_String", "");
     }
 }
@@ -31,15 +31,17 @@ void fill_frame_rates(const std::vector<MeasuredFrameRate>& rates, MediaReport& 
         const double stated = declared.empty() ? 0 : std::strtod(declared.c_str(), nullptr);
         if (!(stated > 0) ||
             std::abs(rates[i].frames_per_second / stated - 1) > declared_rate_tolerance)
-            fields->set("FrameRate", format_fixed(rates[i].frames_per_second, 3));
+            fields->set("FrameRate", format_fixed(rates[i].frames_per_second, 3),
+                        ValueSource::Measured);
         if (rates[i].mode != FrameRateMode::Unknown)
-            fields->set("FrameRate_Mode", rates[i].mode == FrameRateMode::Constant ? "CFR" : "VFR");
+            fields->set("FrameRate_Mode", rates[i].mode == FrameRateMode::Constant ? "CFR" : "VFR",
+                        ValueSource::Measured);
     }
 }
 
 void fill_if_empty(StreamFields& fields, std::string_view name, std::string value) {
     if (fields.get(name).empty())
-        fields.set(name, std::move(value));
+        fields.set(name, std::move(value), ValueSource::Measured);
 }
 
 } // namespace
