@@ -5,6 +5,7 @@
 #include "bits_per_second.h"
 #include "container_names.h"
 #include "ebml_header.h"
+#include "frame_rate.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
 #include "mpegh_config.h"
@@ -131,6 +132,8 @@ struct FileStart {
     // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
     MpegAudioStart mpeg_audio;
+    // Per stream, the mean step between its first frames (Matroska only).
+    std::vector<std::optional<double>> first_steps;
 };
 
 // Whether the rate libavformat took from the track's headers is its exact rate. Not where it is
@@ -407,8 +410,11 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];
         if (is_video(stream)) {
-            VideoSurroundings surroundings{is_riff, rate, 0,
-                                           first_frame_sizes(input, stream, is_avi)};
+            VideoSurroundings surroundings{
+                is_riff, rate, 0, first_frame_sizes(input, stream, is_avi),
+                declared_frame_rate(context, stream,
+                                    i < start.first_steps.size() ? start.first_steps[i]
+                                                                 : std::nullopt)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
             if (is_avi)
@@ -465,6 +471,7 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
                     ebml_segment_end(first_bytes),
                     0,
                     false,
+                    {},
                     {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
@@ -494,6 +501,8 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     // own, and each data page a header of its own, which weighs in a short file.
     if (format_is(context, "ogg"))
         start.header_bytes = ogg_non_packet_bytes(input->file());
+    if (!start.cut)
+        start.first_steps = first_frame_steps(input->context());
     describe_file(*input, start, report);
     if (!input->cut_short())
         return report;
