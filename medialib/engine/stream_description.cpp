@@ -4,7 +4,6 @@
 #include "bit_rates.h"
 #include "codec_details.h"
 #include "codec_names.h"
-#include "frame_rate.h"
 #include "text_format.h"
 
 extern "C" {
@@ -42,11 +41,6 @@ void describe_aspect_ratio(const AVStream& stream, StreamFields& fields) {
     fields.set("AspectRatio_String", aspect_ratio_name(num, den));
 }
 
-std::string frame_rate(const AVStream& stream) {
-    const std::optional<AVRational> rate = true_frame_rate(stream);
-    return rate ? format_fixed(av_q2d(*rate), 3) : std::string();
-}
-
 std::string channel_mode(const AVChannelLayout& layout) {
     if (layout.nb_channels == 1)
         return "mono";
@@ -74,11 +68,12 @@ void describe_video_codec(const AVStream& stream, bool in_riff, StreamFields& fi
     fields.set("TransferCharacteristics", details.transfer);
 }
 
-void describe_audio_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+void describe_audio_codec(const AVStream& stream, bool wave_format_tags, StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
     const AudioDetails details = audio_details(stream);
-    fields.set("Codec", codec_identifier(codec, in_riff));
-    fields.set("Codec_String", audio_codec_text(codec_name(codec, in_riff), codec, details));
+    fields.set("Codec", codec_identifier(codec, wave_format_tags));
+    fields.set("Codec_String",
+               audio_codec_text(codec_name(codec, wave_format_tags), codec, details));
     fields.set("Format_Profile", details.profile);
     fields.set("BitDepth", details.bit_depth);
     fields.set("Language", details.language);
@@ -116,13 +111,14 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
         fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes),
                    bit_rate_mode_stated(stream) ? ValueSource::Header : ValueSource::Derived);
     describe_aspect_ratio(stream, fields);
-    fields.set("FrameRate", frame_rate(stream));
+    if (surroundings.frame_rate)
+        fields.set("FrameRate", format_fixed(av_q2d(*surroundings.frame_rate), 3));
 }
 
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_audio_codec(stream, surroundings.in_riff, fields);
+    describe_audio_codec(stream, surroundings.wave_format_tags, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes),
                    ValueSource::Derived);

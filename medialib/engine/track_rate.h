@@ -46,8 +46,9 @@ namespace medialib {
 //    16 384 pages; elsewhere what libavformat read before the first
 //    frame).
 // A rate under which the track's bytes over its duration (else the play
-// time) would exceed the file's size by more than 2 % is not answered:
-// the rule that gave it does not hold for the file.
+// time; neither where the file contradicts its header's duration, as
+// PlayTime_String1 says) would exceed the file's size by more than 2 % is
+// not answered: the rule that gave it does not hold for the file.
 // Nothing else, unless MediaInfoA_Option "Measure" measured it. By
 // container, the rate comes from: WAVE, the format chunk; AVI, the
 // format chunk (audio, not ADPCM), the indexes (2); MPEG-4 and
