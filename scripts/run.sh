@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$(nproc)" --target Spurlupe medialib
+# Everything `cmake --install build/release` puts down, the manual page among it, so that the
+# install command works right after this one.
+cmake --build build/release -j "$(nproc)" --target spurlupe_installierbar
 
 # Without a screen the window opens on a virtual one.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -20,7 +20,20 @@ std::string PrivaterOrdnerIn(const std::string& basis) {
     if (basis.empty() || !Plattform::LegeOrdnerAn(basis))
         return {};
     const std::string ordner = basis + "/Spurlupe";
-    return Plattform::LegePrivatenOrdnerAn(ordner) ? ordner : std::string();
+    return Plattform::LegePrivatenOrdnerAn(ordner) && Plattform::IstSichererWeg(ordner)
+               ? ordner
+               : std::string();
+}
+
+// The install puts this file beside the program: a copy installed for the system never keeps
+// anything beside itself, whoever runs it, root included.
+constexpr const char* Installationsmarke = "/installiert";
+
+// Beside the program only in a folder that is the user's own, on a way nobody else can swap,
+// and not where the system's installed copy stands.
+bool IstEigenerProgrammordner() {
+    return Plattform::IstEigenerOrdner(ProgPfad) && Plattform::IstSichererWeg(ProgPfad) &&
+           !Plattform::Existiert(ProgPfad + Installationsmarke);
 }
 
 } // namespace
@@ -31,14 +44,17 @@ std::string Einstellungsdatei(const std::string& ordner) {
 
 Ablageorte Ablageorte::Bestimme() {
     Ablageorte orte;
-    orte.nichtDaneben_ = Plattform::IstGeteilt(ProgPfad);
+    orte.nichtDaneben_ = !IstEigenerProgrammordner();
     if (!orte.nichtDaneben_ && (Plattform::IstBeschreibbar(ProgPfad) ||
                                 Plattform::Existiert(::Einstellungsdatei(ProgPfad))))
         return orte;
 
+    // Another user's "Spurlupe" in a shared base folder, or a way others could swap, is not
+    // ours to read or write: then the settings are not kept at all.
     if (const std::string basis = Basisordner("XDG_CONFIG_HOME", ".config"); !basis.empty()) {
         const std::string ordner = basis + "/Spurlupe";
-        if (Plattform::LegeOrdnerAn(ordner))
+        if (Plattform::LegeOrdnerAn(ordner) && Plattform::IstEigenerOrdner(ordner) &&
+            Plattform::IstSichererWeg(ordner))
             orte.einstellungsdatei_ = ::Einstellungsdatei(ordner);
     }
     // The runtime folder is the user's alone and emptied at log-out, as fits a scratch file.

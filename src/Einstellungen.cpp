@@ -25,9 +25,10 @@ int ZahlOder(const char* text, int vorgabe) {
 // program's file or no text at all: not ours to read whole, nor to replace.
 constexpr std::size_t GroessteDatei = 1024 * 1024;
 
-// Only a regular file is read: a FIFO planted at that name must not hang the start.
+// Only a regular file is read: a FIFO planted at that name must not hang the start, and a link
+// may lead to someone else's settings.
 std::optional<std::string> LiesText(const std::string& datei) {
-    if (!Plattform::IstDatei(datei))
+    if (Plattform::IstVerweis(datei) || !Plattform::IstDatei(datei))
         return std::nullopt;
     const auto eingabe = Plattform::Lesedatei::Oeffne(datei);
     if (!eingabe)
@@ -131,7 +132,8 @@ void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle
         return;
     Inidatei ini;
     std::string alt;
-    if (Plattform::Existiert(datei)) {
+    // A link is not our file: it goes, and what it leads to is neither read nor written.
+    if (Plattform::Existiert(datei) && !Plattform::IstVerweis(datei)) {
         // A file that is there but cannot be read is left alone rather than replaced by our keys.
         const auto text = LiesText(datei);
         if (!text || !ini.Lade(*text))

@@ -26,8 +26,8 @@ struct Fensterstelle {
 // back as the same folder (no line break, no blank at either end); every other section, key
 // and comment keeps its content and order. Without a position the stored one stays as it is,
 // and with neither a position nor a folder to store the file is not written at all. Replaces
-// the file whole (see Plattform::AktualisiereDatei: a link's target is updated, the permissions
-// stay), so a failure (thrown as an exception) leaves the old file untouched; so does a file
-// that is there but unreadable, and one the user may not write.
+// the file whole (see Plattform::AktualisiereDatei: a link is replaced, never written through;
+// the permissions stay), so a failure (thrown as an exception) leaves the old file untouched; so
+// does a file that is there but unreadable, and one the user may not write.
 void SchreibeEinstellungen(const std::string& datei, std::optional<Fensterstelle> stelle,
                            const std::string& video);

@@ -9,11 +9,17 @@ namespace Plattform {
 // True when the running user may create files in that folder.
 bool IstBeschreibbar(const std::string& ordner);
 
-// True when someone besides the running user and the system's administrator may change what
-// stands in that folder: it is writable by everyone, sticky (the mark of a folder shared by
-// many users, like /tmp), or owned by another user. Also true when the folder cannot be
-// examined, as nothing is known of it then.
-bool IstGeteilt(const std::string& ordner);
+// True when the folder is the running user's own: the user owns it, and nobody else may change
+// what stands in it. It is not writable by everyone, not sticky (the mark of a folder shared by
+// many users, like /tmp), and writable by its group only where that group has no member but the
+// user (a private user group, as Debian makes one for each user). False when the folder cannot
+// be examined, as nothing is known of it then.
+bool IstEigenerOrdner(const std::string& ordner);
+
+// True when nobody but the user and the system's administrator can swap the folder or any
+// folder above it for another: each is owned by the user or by root, and one that anybody else
+// may write to is sticky, so that they cannot rename or remove what is not theirs.
+bool IstSichererWeg(const std::string& ordner);
 
 // The value of an environment variable; empty when it is unset.
 std::string Umgebungsvariable(const char* name);

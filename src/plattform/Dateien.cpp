@@ -230,6 +230,12 @@ bool Existiert(const std::string& pfad) {
     return !pfad.empty() && lstat(pfad.c_str(), &eigenschaften) == 0;
 }
 
+bool IstVerweis(const std::string& pfad) {
+    struct stat eigenschaften {};
+    return !pfad.empty() && lstat(pfad.c_str(), &eigenschaften) == 0 &&
+           S_ISLNK(eigenschaften.st_mode);
+}
+
 std::optional<Lesedatei> Lesedatei::Oeffne(const std::string& pfad) {
     // O_NONBLOCK: should a FIFO have taken the file's place meanwhile, open must not wait.
     const int deskriptor = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -287,15 +293,11 @@ void SchreibeErsetzend(const std::string& pfad, const std::string& inhalt) {
 }
 
 void AktualisiereDatei(const std::string& pfad, const std::string& inhalt) {
-    struct stat eintrag {};
-    if (lstat(pfad.c_str(), &eintrag) != 0 || !S_ISLNK(eintrag.st_mode))
-        return Ersetze(pfad, inhalt, true);
-    // A link that leads nowhere (or in a circle) has no file to update.
-    const std::unique_ptr<char, decltype(&std::free)> ziel(realpath(pfad.c_str(), nullptr),
-                                                           &std::free);
-    if (!ziel)
-        throw Dateifehler(Systemfehler("Verknüpfung " + pfad));
-    Ersetze(ziel.get(), inhalt, true);
+    // Should another link take the removed one's place meanwhile, the rename below replaces it
+    // just the same: the file is never written through one.
+    if (IstVerweis(pfad) && unlink(pfad.c_str()) != 0 && errno != ENOENT)
+        throw Dateifehler(Systemfehler("Entfernen der Verknüpfung " + pfad));
+    Ersetze(pfad, inhalt, true);
 }
 
 bool Loesche(const std::string& pfad) {

@@ -20,6 +20,9 @@ bool IstDatei(const std::string& pfad);
 // True when anything at all stands at that path, a dangling link included.
 bool Existiert(const std::string& pfad);
 
+// True when a link stands at that path, whether or not it leads anywhere.
+bool IstVerweis(const std::string& pfad);
+
 // A file open for reading only, shared with every other reader and writer.
 class Lesedatei {
   public:
@@ -52,9 +55,10 @@ class Lesedatei {
 // failed half-way. Stale temporary files of earlier, interrupted writes are cleared.
 void SchreibeErsetzend(const std::string& pfad, const std::string& inhalt);
 
-// The same for a file that belongs to the user rather than to the program: a link at `pfad`
-// is followed and its target replaced, in the target's folder; and a file the user may not
-// write, or that is no regular file, is left as it is (Dateifehler).
+// The same for a file whose content the user may have frozen: a file the user may not write, or
+// that is no regular file (a FIFO, a device), is left as it is (Dateifehler). A link at `pfad`
+// is removed and replaced by the file, never written through: whoever planted it cannot lead
+// the write to a file of theirs choosing.
 void AktualisiereDatei(const std::string& pfad, const std::string& inhalt);
 
 // Removes whatever file stands at that path; false if nothing was removed.

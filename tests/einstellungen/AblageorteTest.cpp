@@ -44,6 +44,12 @@ struct Ablagefall {
     mode_t ordnerrechte = 0;            // the program folder's mode when others may write to it
     bool fremderBesitzer = false;       // the program folder belongs to another user
     Gepflanzt gepflanzt = Gepflanzt::Nichts;
+    // Run as root only: the settings beside the program are root's, left by root's own run
+    // in a folder of root's; or the program folder's group is root's, which has other members
+    // than the user; or another user made "Spurlupe" in the shared config folder first.
+    bool vonRoot = false;
+    bool geteilteGruppe = false;
+    bool fremderKonfigurationsordner = false;
 };
 
 void PrintTo(const Ablagefall& fall, std::ostream* aus) {
@@ -77,9 +83,22 @@ class Ablageorte : public testing::TestWithParam<Ablagefall> {
                 ASSERT_EQ(lchown(eintrag.path().c_str(), Niemand, Niemand), 0);
             ASSERT_EQ(lchown(Heim().c_str(), Niemand, Niemand), 0);
         }
-        // The user's own copy of the program, a folder the user may write to.
-        if (alsRoot_ && !GetParam().schreibgeschuetzt) {
-            ASSERT_EQ(lchown(programm.Pfad().c_str(), Niemand, Niemand), 0);
+        const auto& fall = GetParam();
+        if (!alsRoot_ && (fall.vonRoot || fall.geteilteGruppe || fall.fremderKonfigurationsordner))
+            GTEST_SKIP() << "nur root kann Ordner und Dateien root und anderen Benutzern geben";
+        // The user's own copy of the program: a folder the user may write to, or a read-only
+        // one of the user's that holds the settings.
+        if (alsRoot_ && (!fall.schreibgeschuetzt || (fall.einstellungenDaneben && !fall.vonRoot))) {
+            ASSERT_EQ(lchown(programm.Pfad().c_str(), Niemand, fall.geteilteGruppe ? 0 : Niemand),
+                      0);
+        }
+        if (fall.fremderKonfigurationsordner) {
+            const fs::path geteilt = Heim() / "geteilt";
+            fs::create_directories(geteilt / "Spurlupe");
+            ASSERT_EQ(chmod(geteilt.c_str(), 01777), 0);
+            ASSERT_EQ(lchown(geteilt.c_str(), 0, 0), 0);
+            ASSERT_EQ(lchown((geteilt / "Spurlupe").c_str(), Anderer, Anderer), 0);
+            ASSERT_EQ(chmod((geteilt / "Spurlupe").c_str(), 0777), 0);
         }
         if (GetParam().einstellungenDaneben)
             SchreibeDatei(programm.Einstellungen(), "[Position]\nLinks=5\n");
@@ -174,7 +193,14 @@ TEST_P(Ablageorte, EinstellungenUndSkriptAmErwartetenOrt) {
     const auto zweite = Starte({});
     ASSERT_EQ(zweite.Status(), 0) << zweite.Ausgabe();
 
-    if (fall.schreibgeschuetzt && fall.einstellungenDaneben) {
+    if (fall.einstellungen.empty()) {
+        // Nowhere that is the user's own: not kept at all, and nothing of another's read.
+        EXPECT_EQ(Inhalt(), programmVorher) << "im Programmordner geschrieben";
+        EXPECT_EQ(Bestand(Heim() / "geteilt" / "Spurlupe"), decltype(Bestand(Heim())){});
+        EXPECT_EQ(zweite.Wert("start"), "100,100");
+        return;
+    }
+    if (fall.schreibgeschuetzt && fall.einstellungenDaneben && !fall.vonRoot) {
         // A portable copy on a read-only medium: read as it is, nothing written anywhere.
         EXPECT_EQ(Inhalt(), programmVorher);
         EXPECT_EQ(zweite.Wert("start"), "5,100");
@@ -190,7 +216,8 @@ TEST_P(Ablageorte, EinstellungenUndSkriptAmErwartetenOrt) {
     if (fall.gepflanzt == Gepflanzt::Verweis) {
         EXPECT_EQ(LiesDatei(Opfer()), opferVorher) << "durch den Verweis geschrieben";
     }
-    if (fall.schreibgeschuetzt || fall.ordnerrechte != 0 || fall.fremderBesitzer) {
+    if (fall.schreibgeschuetzt || fall.ordnerrechte != 0 || fall.fremderBesitzer ||
+        fall.geteilteGruppe) {
         EXPECT_EQ(Inhalt(), programmVorher) << "im Programmordner geschrieben";
         // Nobody else may read which files the user looks at, or swap the script.
         struct stat skriptordner {};
@@ -278,7 +305,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "~/.cache/Spurlupe/video.avs",
                    0,
                    true,
-                   Gepflanzt::Verweis}),
+                   Gepflanzt::Verweis},
+        // Root ran the program from its own read-only folder and left its settings there:
+        // they are root's, and another user neither reads them nor writes beside them.
+        Ablagefall{"VonRootMitEinstellungenDaneben",
+                   true,
+                   true,
+                   {"XDG_CONFIG_HOME=~/conf"},
+                   {},
+                   "~/conf/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs",
+                   0,
+                   false,
+                   Gepflanzt::Nichts,
+                   true},
+        // A shared tools folder: the user's, but writable by a group with other members,
+        // who could plant a link there.
+        Ablagefall{"GruppeBeschreibbarMitVerweis",
+                   false,
+                   false,
+                   {"XDG_CONFIG_HOME=~/conf"},
+                   {},
+                   "~/conf/Spurlupe/Spurlupe.ini",
+                   "~/.cache/Spurlupe/video.avs",
+                   02775,
+                   false,
+                   Gepflanzt::Verweis,
+                   false,
+                   true},
+        // Another user made "Spurlupe" first in a shared config folder: not used.
+        Ablagefall{"FremderKonfigurationsordner",
+                   true,
+                   false,
+                   {"XDG_CONFIG_HOME=~/geteilt"},
+                   {},
+                   "",
+                   "~/.cache/Spurlupe/video.avs",
+                   0,
+                   false,
+                   Gepflanzt::Nichts,
+                   false,
+                   false,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -356,18 +356,27 @@ std::vector<std::string> Namen(const fs::path& ordner) {
     return namen;
 }
 
-// The user's link stays, and the file it leads to is updated; the new file is made beside
-// the target, in the target's folder.
-TEST_F(Schreiben, VerknuepfungFuehrtZumZiel) {
+// A link at the file's place is not ours to follow: whoever planted it could lead our write to a
+// file of their choosing. It is replaced by the file, and what it led to stays as it was.
+TEST_F(Schreiben, VerknuepfungWirdErsetztNichtDurchschrieben) {
     Testordner anderswo;
-    SchreibeDatei(anderswo / "ziel.ini", "[Position]\nLinks=1\nOben=2\n; im Ziel\n");
-    fs::create_symlink(anderswo / "ziel.ini", Datei());
-    SchreibeEinstellungen(Datei(), Fensterstelle{3, 4}, "");
-    EXPECT_EQ(fs::read_symlink(Datei()), anderswo / "ziel.ini");
-    EXPECT_TRUE(EnthaeltDerReiheNach(NichtleereZeilen(LiesDatei(anderswo / "ziel.ini")),
-                                     {"[Position]", "Links=3", "Oben=4", "; im Ziel"}));
-    EXPECT_EQ(Namen(ordner.Pfad()), std::vector<std::string>{"Spurlupe.ini"});
-    EXPECT_EQ(Namen(anderswo.Pfad()), std::vector<std::string>{"ziel.ini"});
+    const std::string ziel = "[Position]\nLinks=1\nOben=2\n; im Ziel\n";
+    SchreibeDatei(anderswo / "ziel.ini", ziel);
+    const std::vector<std::pair<const char*, fs::path>> verweise{
+        {"zum Ziel", anderswo / "ziel.ini"},
+        {"ins Leere", anderswo / "gibt es nicht"},
+        {"im Kreis", Datei()}};
+    for (const auto& [name, wohin] : verweise) {
+        SCOPED_TRACE(name);
+        fs::remove(Datei());
+        fs::create_symlink(wohin, Datei());
+        SchreibeEinstellungen(Datei(), Fensterstelle{3, 4}, "");
+        EXPECT_FALSE(fs::is_symlink(Datei()));
+        EXPECT_TRUE(EnthaeltDerReiheNach(NichtleereZeilen(LiesDatei(Datei())),
+                                         {"[Position]", "Links=3", "Oben=4"}));
+        EXPECT_EQ(LiesDatei(anderswo / "ziel.ini"), ziel);
+        EXPECT_EQ(Namen(anderswo.Pfad()), std::vector<std::string>{"ziel.ini"});
+    }
 }
 
 TEST_F(Schreiben, NeueDateiStattAlteUeberschrieben) {
@@ -459,26 +468,6 @@ INSTANTIATE_TEST_SUITE_P(
                             {"zweiter Name", NeuerInhalt}};
                     },
                     Rw_r__r__},
-        Erlaubtfall{"VerknuepfungAusSchreibgeschuetztemOrdner",
-                    [](const Testordner& o) {
-                        fs::create_directory(o / "Programm");
-                        fs::create_directory(o / "Konfiguration");
-                        SchreibeDatei(o / "Konfiguration" / "ziel.ini", AlterInhalt);
-                        fs::permissions(o / "Konfiguration" / "ziel.ini", Rw_r__r__);
-                        fs::create_symlink("../Konfiguration/ziel.ini",
-                                           o / "Programm" / "Spurlupe.ini");
-                        Nutzerlauf::Uebergib(o.Pfad());
-                        NimmSchreibrecht(o / "Programm");
-                        return (o / "Programm" / "Spurlupe.ini").string();
-                    },
-                    [](const Testordner&) {
-                        return std::map<std::string, std::string>{
-                            {"Programm", "<Ordner>"},
-                            {"Programm/Spurlupe.ini", "-> ../Konfiguration/ziel.ini"},
-                            {"Konfiguration", "<Ordner>"},
-                            {"Konfiguration/ziel.ini", NeuerInhalt}};
-                    },
-                    Rw_r__r__},
         Erlaubtfall{"NurFuerDenEigentuemer",
                     [](const Testordner& o) {
                         SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);
@@ -565,18 +554,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   return (o / "Spurlupe.ini").string();
                               },
                               false},
-                    Sperrfall{"VerknuepfungInsLeere",
+                    // A link in a folder that takes no change: it cannot be replaced, and
+                    // what it leads to is not written either.
+                    Sperrfall{"VerknuepfungInSchreibgeschuetztemOrdner",
                               [](const Testordner& o) {
-                                  fs::create_symlink(o / "gibt es nicht", o / "Spurlupe.ini");
-                                  return (o / "Spurlupe.ini").string();
+                                  fs::create_directory(o / "Programm");
+                                  fs::create_directory(o / "Konfiguration");
+                                  SchreibeDatei(o / "Konfiguration" / "ziel.ini", AlterInhalt);
+                                  fs::create_symlink("../Konfiguration/ziel.ini",
+                                                     o / "Programm" / "Spurlupe.ini");
+                                  Nutzerlauf::Uebergib(o.Pfad());
+                                  NimmSchreibrecht(o / "Programm");
+                                  return (o / "Programm" / "Spurlupe.ini").string();
                               },
-                              false},
-                    Sperrfall{"VerknuepfungImKreis",
-                              [](const Testordner& o) {
-                                  fs::create_symlink(o / "Spurlupe.ini", o / "Spurlupe.ini");
-                                  return (o / "Spurlupe.ini").string();
-                              },
-                              false},
+                              true},
                     Sperrfall{"ProgrammordnerIstKeinOrdner",
                               [](const Testordner& o) {
                                   SchreibeDatei(o / "Spurlupe.ini", AlterInhalt);

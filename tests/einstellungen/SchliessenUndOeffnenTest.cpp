@@ -433,18 +433,19 @@ TEST_F(SchliessenUndOeffnen, SchreibgeschuetzterOrdnerMitSchreibbarerDatei) {
     EXPECT_EQ(bestand.size(), 2u) << "nur die Sonde und ihre Einstellungen";
 }
 
-// A link at the file's name is the user's way of keeping the file elsewhere: it is read
-// through, and its target, not the link, gets the new values.
-TEST_F(SchliessenUndOeffnen, VerknuepfungWirdGelesenUndIhrZielGeschrieben) {
+// A link at the file's name is not the program's file: it is neither read nor written
+// through, and closing puts the settings in a file of their own in its place.
+TEST_F(SchliessenUndOeffnen, VerknuepfungWirdWederGelesenNochDurchschrieben) {
     Testordner anderswo;
     const std::string ziel = "[Position]\nLinks=-20\nOben=40\n; im Ziel\n";
     SchreibeDatei(anderswo / "ziel.ini", ziel);
     fs::create_symlink(anderswo / "ziel.ini", programm.Einstellungen());
     const auto bericht = programm.Starte({"bewege", "10", "20", "schliesse"});
     ASSERT_TRUE(LiefOhneMeldung(bericht));
-    EXPECT_EQ(bericht.Wert("start"), "-20,40");
-    EXPECT_EQ(fs::read_symlink(programm.Einstellungen()), anderswo / "ziel.ini");
-    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"[Position]", "Links=10", "Oben=20", "; im Ziel"}));
+    EXPECT_EQ(bericht.Wert("start"), "100,100");
+    EXPECT_FALSE(fs::is_symlink(programm.Einstellungen()));
+    EXPECT_TRUE(EnthaeltDerReiheNach(Zeilen(), {"[Position]", "Links=10", "Oben=20"}));
+    EXPECT_EQ(LiesDatei(anderswo / "ziel.ini"), ziel);
 }
 
 } // namespace

@@ -35,6 +35,19 @@ def installierte_dateien(prefix):
     return gefunden
 
 
+def pruefe_symbole(prefix, gefunden):
+    """Each PNG in hicolor's NxN folder is a picture of N by N pixels."""
+    for datei in sorted(gefunden):
+        teile = datei.split("/")
+        if teile[:3] != ["share", "icons", "hicolor"] or not datei.endswith(".png"):
+            continue
+        with open(os.path.join(prefix, datei), "rb") as bild:
+            kopf = bild.read(24)
+        groesse = f"{int.from_bytes(kopf[16:20], 'big')}x{int.from_bytes(kopf[20:24], 'big')}"
+        pruefe(kopf[:8] == b"\x89PNG\r\n\x1a\n" and groesse == teile[3],
+               f"{datei}: {groesse}, kein PNG von {teile[3]}")
+
+
 def lies_wenn_fertig(programm, datei):
     """The pages once the file field shows `datei` and the analysis has filled "Format"."""
     ende = time.monotonic() + FRIST
@@ -74,11 +87,12 @@ def soll_seiten(datei):
     return allgemein, video, ton
 
 
-def starte_und_lies(prefix, fixtures, argumente, datei):
+def starte_und_lies(prefix, heim, fixtures, argumente, datei):
     """Starts the installed program in the fixture folder, reads its pages, closes it."""
     anzeige = xfenster.Anzeige()
-    umgebung = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    umgebung.pop("QT_QPA_PLATFORM", None)
+    umgebung = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=heim)
+    for name in ("QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+        umgebung.pop(name, None)
     programm = subprocess.Popen([os.path.join(prefix, "bin", "spurlupe"), *argumente],
                                 cwd=fixtures, env=umgebung)
     try:
@@ -103,19 +117,26 @@ def main():
     xfenster.mit_eigenem_sitzungsbus()
     bauordner, fixtures, erwartet = sys.argv[1], sys.argv[2], set(sys.argv[3:])
     prefix = tempfile.mkdtemp(prefix="spurlupe-prefix-")
+    heim = tempfile.mkdtemp(prefix="spurlupe-heim-")
     try:
+        # The prefix's data folder is the user's own, as ~/.local/share is.
         subprocess.run(["cmake", "--install", bauordner, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, XDG_DATA_HOME=os.path.join(prefix, "share")))
         gefunden = installierte_dateien(prefix)
         pruefe(gefunden == erwartet,
                f"installiert: zu viel {sorted(gefunden - erwartet)}, fehlt {sorted(erwartet - gefunden)}")
+        pruefe_symbole(prefix, gefunden)
+        dienstmenue = next(d for d in sorted(erwartet) if d.startswith("share/kio/servicemenus/"))
+        pruefe(os.access(os.path.join(prefix, dienstmenue), os.X_OK),
+               f"{dienstmenue} im eigenen Datenordner nicht ausführbar: Dolphin übergeht es")
         soll = os.path.relpath(next(d for d in sorted(erwartet) if d.endswith("/Spurlupe")), "bin")
         pruefe(os.readlink(os.path.join(prefix, "bin", "spurlupe")) == soll,
                f"bin/spurlupe ist kein relativer Verweis auf {soll}")
 
         xfenster.starte_barrierefreiheit()
         # A Qt option before the file, a relative name, and one argument too many.
-        seiten = starte_und_lies(prefix, fixtures,
+        seiten = starte_und_lies(prefix, heim, fixtures,
                                  ["-platform", "xcb", "xvid_mp3.avi", "mpeg1.m1v"], "xvid_mp3.avi")
         if seiten is not None:
             allgemein, video, ton = soll_seiten("xvid_mp3.avi")
@@ -124,12 +145,20 @@ def main():
             pruefe(dict(seiten[2]) == ton, f"Audio 1: {seiten[2]}, soll {ton}")
 
         # The elementary stream's play time comes only through the script.
-        seiten = starte_und_lies(prefix, fixtures, ["mpeg1.m1v"], "mpeg1.m1v")
+        seiten = starte_und_lies(prefix, heim, fixtures, ["mpeg1.m1v"], "mpeg1.m1v")
         if seiten is not None:
             skript = fixture_facts.lies()[("mpeg1.m1v", "Script", 0, "PlayTime_String1")]
             pruefe(dict(seiten[0]).get("Spieldauer") == skript, f"General: {seiten[0]}")
+
+        # An installed copy keeps nothing beside itself, whoever runs it (root too, as here
+        # in CI): the settings went to the user's own folder.
+        danach = installierte_dateien(prefix)
+        pruefe(danach == erwartet, f"neben dem Programm abgelegt: {sorted(danach - erwartet)}")
+        pruefe(os.path.isfile(os.path.join(heim, ".config", "Spurlupe", "Spurlupe.ini")),
+               "keine Einstellungen in ~/.config/Spurlupe")
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
+        shutil.rmtree(heim, ignore_errors=True)
     if fehler:
         return 1
     print("installiert, gestartet, gelesen, geschlossen")

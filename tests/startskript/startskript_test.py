@@ -1,11 +1,16 @@
-"""The README's run command as a newcomer types it: scripts/run.sh, unchanged, sets up the
-machine, builds and starts Spurlupe. The test waits for the window, asks it to close as a
-window manager would, and wants the program to end with status 0.
+"""The README's run and install commands as a newcomer types them, in their order:
+scripts/run.sh, unchanged, sets up the machine, builds and starts Spurlupe. The test waits for
+the window, asks it to close as a window manager would, and wants the program to end with
+status 0. Then `cmake --install build/release --prefix PREFIX` must work from what run.sh
+built, and the installed menu entry and AppStream file must pass their validators.
     startskript_test.py SOURCE_FOLDER
 run.sh builds into build/release; the settings file the program writes there on closing is put
-back as it was, so the test leaves that folder as it found it."""
+back as it was, so the test leaves that folder as it found it. The compressed manual page and
+changelog are removed first: a build of only the program would then leave the install without
+them, as it would in a fresh folder."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,6 +28,10 @@ def main():
     quelle = os.path.abspath(sys.argv[1])
     einstellungen = os.path.join(quelle, "build", "release", "Spurlupe.ini")
     vorher = open(einstellungen, "rb").read() if os.path.exists(einstellungen) else None
+    for gebaut in ("spurlupe.1.gz", "changelog.gz"):
+        pfad = os.path.join(quelle, "build", "release", "desktop", gebaut)
+        if os.path.exists(pfad):
+            os.remove(pfad)
 
     anzeige = xfenster.Anzeige()
     with tempfile.TemporaryFile() as protokoll:
@@ -54,6 +63,32 @@ def main():
             print(f"scripts/run.sh endete mit Status {status}")
             return 1
     print("Fenster erschienen, auf Schliessanfrage mit Status 0 beendet")
+    return installiere(quelle)
+
+
+def installiere(quelle):
+    """The README's install command after run.sh, then the validators on what it put down."""
+    prefix = tempfile.mkdtemp(prefix="spurlupe-startskript-")
+    try:
+        schritte = [
+            ["cmake", "--install", "build/release", "--prefix", prefix],
+            ["desktop-file-validate",
+             os.path.join(prefix, "share", "applications", "de.spurlupe.Spurlupe.desktop")],
+            ["appstreamcli", "validate", "--no-net",
+             os.path.join(prefix, "share", "metainfo", "de.spurlupe.Spurlupe.metainfo.xml")],
+        ]
+        for schritt in schritte:
+            lauf = subprocess.run(schritt, cwd=quelle, capture_output=True, text=True)
+            if lauf.returncode != 0:
+                sys.stdout.write(lauf.stdout + lauf.stderr)
+                print(f"{' '.join(schritt)} endete mit Status {lauf.returncode}")
+                return 1
+        if not os.path.exists(os.path.join(prefix, "share", "man", "man1", "spurlupe.1.gz")):
+            print("keine Handbuchseite installiert")
+            return 1
+    finally:
+        shutil.rmtree(prefix, ignore_errors=True)
+    print("installiert, Menüeintrag und AppStream-Datei gültig")
     return 0
 
 
