@@ -13,7 +13,7 @@ PAKETE=(
   xvfb xauth xdotool x11-apps libxcb1-dev imagemagick fonts-dejavu-core fonts-liberation2
   weston qt6-wayland
   python3-xlib python3-pyatspi at-spi2-core dbus-daemon
-  desktop-file-utils appstream dpkg-dev lintian
+  desktop-file-utils appstream dpkg-dev lintian libglib2.0-bin xdg-utils
 )
 
 fehlend=()

@@ -1,7 +1,10 @@
 #include "Ablageorte.h"
 
+#include "Kommandozeile.h"
 #include "plattform/Benutzerordner.h"
 #include "plattform/Dateien.h"
+
+#include <unistd.h>
 
 std::string ProgPfad;
 
@@ -72,7 +75,10 @@ std::string Ablageorte::Einstellungsdatei() const {
 }
 
 std::string Ablageorte::Skriptdatei() const {
+    // The windows a call with several files opens scan at once, each its own script.
+    const std::string name =
+        Fensternummer() == 0 ? "video.avs" : "video-" + std::to_string(getpid()) + ".avs";
     if (!skriptordner_.empty())
-        return skriptordner_ + "/video.avs";
-    return nichtDaneben_ ? std::string() : ProgPfad + "/video.avs";
+        return skriptordner_ + '/' + name;
+    return nichtDaneben_ ? std::string() : ProgPfad + '/' + name;
 }

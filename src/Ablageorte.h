@@ -1,10 +1,11 @@
 #pragma once
 // Where the program reads and writes its own files: the settings file "Spurlupe.ini" and the
-// play-time script "video.avs". A copy in a folder of the user's own (the build folder, a
-// portable copy) keeps both beside itself; an installed one keeps them in the user's own
-// folders, whoever runs it, and so does a copy in a folder that belongs to someone else or
-// that others may write to, where a file planted beside the program could lead our writes
-// elsewhere, and where users would read each other's settings.
+// play-time script "video.avs" (for the further windows of a call with several files,
+// "video-PID.avs"). A copy in a folder of the user's own (the build folder, a portable copy)
+// keeps both beside itself; an installed one keeps them in the user's own folders, whoever
+// runs it, and so does a copy in a folder that belongs to someone else or that others may
+// write to, where a file planted beside the program could lead our writes elsewhere, and
+// where users would read each other's settings.
 
 #include <string>
 

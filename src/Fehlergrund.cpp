@@ -8,6 +8,9 @@
 namespace Fehlergrund {
 
 std::optional<std::string> VorDerAnalyse(const std::string& pfad) {
+    // Every path the program takes is absolute; only an address such as https://... is not.
+    if (!pfad.starts_with('/') && pfad.find("://") != std::string::npos)
+        return "Das ist eine Adresse, keine Datei: Spurlupe analysiert nur lokale Dateien.";
     struct stat eigenschaften {};
     if (stat(pfad.c_str(), &eigenschaften) != 0) {
         if (errno == EACCES)

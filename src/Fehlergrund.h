@@ -7,7 +7,8 @@
 
 namespace Fehlergrund {
 
-// What stands in the way before the library is asked: nothing at that path, or something that
+// What stands in the way before the library is asked: an address of no local file, nothing at
+// that path, or something that
 // is no regular file (a reader could block on a FIFO or a device for good). Empty for a
 // regular file.
 std::optional<std::string> VorDerAnalyse(const std::string& pfad);

@@ -1,3 +1,4 @@
+#include "Ablageorte.h"
 #include "Anwendung.h"
 #include "Fensterplattform.h"
 #include "InfoLesen.h"
@@ -6,20 +7,40 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[]) {
+    WaehleFensterplattform();
     // Before Qt's application object, which needs a display even for --help.
-    const Aufruf aufruf = LiesKommandozeile(argc, argv);
+    const Aufruf aufruf = LiesKommandozeile(
+        argc, argv,
+        QtsStartplattform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE")));
     if (aufruf.art != Aufruf::Art::Fenster)
         return BeantworteOhneFenster(aufruf, argc > 0 ? argv[0] : "spurlupe");
-    WaehleFensterplattform();
-    // Qt takes its own options out of argc and argv here; what remains is ours.
+    std::vector<std::string> dateien;
+    for (const std::string& datei : aufruf.dateien)
+        if (!datei.empty())
+            dateien.push_back(Dateipfad(datei));
     QApplication anwendung(argc, argv);
     RichteAnwendungEin();
     TForm1 Form1;
+    // The windows for further files step aside from the stored place, so that none hides
+    // another; each stores where it stands when it closes, so the last one closed counts.
+    const int nummer = Fensternummer();
+    if (nummer > 0)
+        Form1.move(Form1.pos() + QPoint(32, 32) * (nummer % 16));
     Form1.show();
     // "Spurlupe FILE", as a file manager starts it: the file is analysed once the window is
-    // up, as if confirmed in the open dialog. Further arguments are ignored.
-    if (std::string datei = DateiArgument(argc, argv); !datei.empty())
-        QTimer::singleShot(0, &Form1, [&Form1, datei] { Form1.OeffneDatei(datei); });
-    return Programmende(Form1, anwendung.exec());
+    // up, as if confirmed in the open dialog. Each further file gets a window of its own.
+    if (!dateien.empty()) {
+        QTimer::singleShot(0, &Form1,
+                           [&Form1, datei = dateien.front()] { Form1.OeffneDatei(datei); });
+        StarteWeitereFenster(aufruf.qtOptionen, {dateien.begin() + 1, dateien.end()});
+    }
+    const int ergebnis = Programmende(Form1, anwendung.exec());
+    // A further window's play-time script has a name of its own, and nobody else asks for it.
+    if (nummer > 0)
+        std::remove(Ablageorte::Bestimme().Skriptdatei().c_str());
+    return ergebnis;
 }

@@ -27,4 +27,17 @@ inline std::string capitals(std::string_view text) {
     return result;
 }
 
+inline bool ascii_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The text without blanks at either end.
+inline std::string trimmed(std::string text) {
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), ascii_blank);
+    text.erase(last.base(), text.end());
+    const auto first = std::find_if_not(text.begin(), text.end(), ascii_blank);
+    text.erase(text.begin(), first);
+    return text;
+}
+
 } // namespace medialib

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ascii_text.h"
 #include "parameter_names.h"
 
 #include <cassert>
@@ -14,11 +15,13 @@ const std::string no_value;
 
 StreamFields::StreamFields(StreamKind kind) : kind_(kind), values_(parameter_names(kind).size()) {}
 
+// Every answer enters here, so here it loses the blanks that containers pad names with
+// ("APE ", a FourCC "raw "): a blank at either end is nothing a person reads.
 void StreamFields::set(std::string_view name, std::string value) {
     auto index = parameter_index(kind_, name);
     assert(index && "parameter name not in the kind's list");
     if (index)
-        values_[*index] = std::move(value);
+        values_[*index] = trimmed(std::move(value));
 }
 
 const std::string& StreamFields::get(std::string_view name) const {

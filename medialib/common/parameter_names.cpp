@@ -7,20 +7,34 @@ namespace medialib {
 namespace {
 
 constexpr std::string_view general_names[] = {
-    "Format",           "Format_String", "FileSize_String4", "OveralBitrate_String",
-    "PlayTime_String1", "VideoCount",    "AudioCount",
+    "Format",     "Format_String", "FileSize_String4", "OveralBitrate_String", "PlayTime_String1",
+    "VideoCount", "AudioCount",    "TextCount",        "ChapterCount",
 };
 
 constexpr std::string_view video_names[] = {
-    "Codec",        "Codec_String", "Width",
-    "Height",       "Bitrate",      "BitRate_String",
-    "BitRate_Mode", "AspectRatio",  "AspectRatio_String",
+    "Codec",
+    "Codec_String",
+    "Width",
+    "Height",
+    "Bitrate",
+    "BitRate_String",
+    "BitRate_Mode",
+    "AspectRatio",
+    "AspectRatio_String",
     "FrameRate",
+    "Format_Profile",
+    "BitDepth",
+    "ChromaSubsampling",
+    "ScanType",
+    "HDR_Format",
+    "ColorPrimaries",
+    "TransferCharacteristics",
 };
 
 constexpr std::string_view audio_names[] = {
     "Codec",    "Codec_String", "Bitrate",      "BitRate_String", "SamplingRate_String",
-    "Channels", "ChannelMode",  "BitRate_Mode",
+    "Channels", "ChannelMode",  "BitRate_Mode", "Format_Profile", "BitDepth",
+    "Language",
 };
 
 std::string build_parameter_list_text() {

@@ -59,6 +59,11 @@ std::string format_bit_rate(std::int64_t bits_per_second) {
         return {};
     if (bits_per_second < 1000)
         return std::to_string(bits_per_second) + " bit/s";
+    // Below 10 kbit/s a whole number would leave one significant digit: 1 405 bit/s is not
+    // "1 kbit/s". 9 950 bit/s and more round to two whole digits.
+    const std::int64_t tenths = (bits_per_second + 50) / 100;
+    if (tenths < 100)
+        return format_fixed(static_cast<double>(tenths) / 10, 1) + " kbit/s";
     std::int64_t kilobits = (bits_per_second + 500) / 1000;
     return group_thousands(kilobits) + " kbit/s";
 }
@@ -77,15 +82,17 @@ std::string format_play_time(double seconds) {
     return text;
 }
 
-std::string format_sampling_rate(int hertz) {
+std::string format_sampling_rate(std::int64_t hertz) {
     if (hertz <= 0)
         return {};
-    std::string text = format_fixed(hertz / 1000.0, 3);
+    // DSD's rates are megahertz; 2.8224 MHz needs four decimals, as 11.025 kHz needs three.
+    const bool mega = hertz >= 1'000'000;
+    std::string text = format_fixed(static_cast<double>(hertz) / (mega ? 1e6 : 1e3), mega ? 4 : 3);
     while (text.back() == '0')
         text.pop_back();
     if (text.back() == '.')
         text.pop_back();
-    return text + " kHz";
+    return text + (mega ? " MHz" : " kHz");
 }
 
 } // namespace medialib

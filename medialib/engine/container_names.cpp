@@ -14,11 +14,18 @@ AVCodecID first_codec(const AVFormatContext& context) {
     return context.nb_streams > 0 ? context.streams[0]->codecpar->codec_id : AV_CODEC_ID_NONE;
 }
 
+// By the major brand of the ftyp box, which libavformat keeps as a tag. A classic QuickTime
+// file has no ftyp box at all.
 std::string mpeg4_family_description(const AVFormatContext& context) {
-    const AVDictionaryEntry* brand = av_dict_get(context.metadata, "major_brand", nullptr, 0);
-    if (brand && std::string_view(brand->value).starts_with("qt"))
-        return "QuickTime movie";
-    return "MPEG-4 part 14";
+    const AVDictionaryEntry* entry = av_dict_get(context.metadata, "major_brand", nullptr, 0);
+    const std::string_view brand = entry ? entry->value : "";
+    if (brand.empty() || brand.starts_with("qt"))
+        return "QuickTime";
+    if (brand.starts_with("3gp"))
+        return "3GPP";
+    if (brand.starts_with("3g2"))
+        return "3GPP2";
+    return "MPEG-4";
 }
 
 std::string video_elementary_description(AVCodecID codec) {

@@ -222,9 +222,11 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
     const AVFormatContext& context = input.context();
     int videos = 0;
     int audios = 0;
+    int texts = 0;
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         videos += is_video(*context.streams[i]);
         audios += is_audio(*context.streams[i]);
+        texts += context.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE;
     }
     if (!is_riff && context.nb_streams == 0)
         return;
@@ -246,6 +248,8 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
     general.set("OveralBitrate_String", format_bit_rate(overall));
     general.set("VideoCount", std::to_string(videos));
     general.set("AudioCount", std::to_string(audios));
+    general.set("TextCount", std::to_string(texts));
+    general.set("ChapterCount", std::to_string(context.nb_chapters));
 
     const bool is_avi = riff_form == "AVI ";
     const bool sizes_listed = is_mpeg4_family(context);

@@ -2,6 +2,7 @@
 
 #include "aspect_ratio.h"
 #include "bit_rates.h"
+#include "codec_details.h"
 #include "codec_names.h"
 #include "frame_rate.h"
 #include "text_format.h"
@@ -59,9 +60,28 @@ std::string channel_mode(const AVChannelLayout& layout) {
     return text;
 }
 
-void describe_codec(const AVCodecParameters& codec, bool in_riff, StreamFields& fields) {
+void describe_video_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    const VideoDetails details = video_details(stream);
     fields.set("Codec", codec_identifier(codec, in_riff));
-    fields.set("Codec_String", codec_description(codec));
+    fields.set("Codec_String", video_codec_text(codec_name(codec, in_riff), details));
+    fields.set("Format_Profile", details.profile);
+    fields.set("BitDepth", details.bit_depth);
+    fields.set("ChromaSubsampling", details.chroma);
+    fields.set("ScanType", details.scan_type);
+    fields.set("HDR_Format", details.hdr);
+    fields.set("ColorPrimaries", details.primaries);
+    fields.set("TransferCharacteristics", details.transfer);
+}
+
+void describe_audio_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    const AudioDetails details = audio_details(stream);
+    fields.set("Codec", codec_identifier(codec, in_riff));
+    fields.set("Codec_String", audio_codec_text(codec_name(codec, in_riff), codec, details));
+    fields.set("Format_Profile", details.profile);
+    fields.set("BitDepth", details.bit_depth);
+    fields.set("Language", details.language);
 }
 
 // An exactly known rate is the "Bitrate"; an estimate only fills in where none is known.
@@ -74,12 +94,23 @@ bool describe_bit_rate(const TrackRate& exact, std::int64_t estimated, StreamFie
     return exact.bits_per_second > 0 || estimated > 0;
 }
 
+bool is_dsd(AVCodecID id) {
+    return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF ||
+           id == AV_CODEC_ID_DSD_LSBF_PLANAR || id == AV_CODEC_ID_DSD_MSBF_PLANAR;
+}
+
+// libavformat gives DSD's rate in bytes of eight one-bit samples a second, a view for decoding
+// to PCM; the file states its one-bit rate (2.8224 MHz for DSD64).
+std::int64_t stated_sampling_rate(const AVCodecParameters& codec) {
+    return is_dsd(codec.codec_id) ? std::int64_t{codec.sample_rate} * 8 : codec.sample_rate;
+}
+
 } // namespace
 
 void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_codec(codec, surroundings.in_riff, fields);
+    describe_video_codec(stream, surroundings.in_riff, fields);
     if (codec.width > 0 && codec.height > 0) {
         fields.set("Width", std::to_string(codec.width));
         fields.set("Height", std::to_string(codec.height));
@@ -94,10 +125,10 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_codec(codec, surroundings.in_riff, fields);
+    describe_audio_codec(stream, surroundings.in_riff, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes));
-    fields.set("SamplingRate_String", format_sampling_rate(codec.sample_rate));
+    fields.set("SamplingRate_String", format_sampling_rate(stated_sampling_rate(codec)));
     if (codec.ch_layout.nb_channels > 0)
         fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));
     fields.set("ChannelMode", channel_mode(codec.ch_layout));

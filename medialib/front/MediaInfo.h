@@ -26,11 +26,12 @@
  *
  * Parameters answered (names are case-sensitive):
  *   kind 0: Format, Format_String, FileSize_String4, OveralBitrate_String, PlayTime_String1,
- *           VideoCount, AudioCount
+ *           VideoCount, AudioCount, TextCount, ChapterCount
  *   kind 1: Codec, Codec_String, Width, Height, Bitrate, BitRate_String, BitRate_Mode,
- *           AspectRatio, AspectRatio_String, FrameRate
+ *           AspectRatio, AspectRatio_String, FrameRate, Format_Profile, BitDepth,
+ *           ChromaSubsampling, ScanType, HDR_Format, ColorPrimaries, TransferCharacteristics
  *   kind 2: Codec, Codec_String, Bitrate, BitRate_String, SamplingRate_String, Channels,
- *           ChannelMode, BitRate_Mode
+ *           ChannelMode, BitRate_Mode, Format_Profile, BitDepth, Language
  * Their meaning and the form of their values are listed under MediaInfo_Get below.
  *
  * The analysis engine, in a process of its own. Everything that needs FFmpeg lives in
@@ -226,7 +227,8 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *
  * kindOfInfo and kindOfSearch are accepted for compatibility and ignored: the value is always
  * returned. A null or unknown handle, a kind other than 0..2, a stream that does not exist, a
- * null or unknown parameter name, or a value the file does not give all yield "".
+ * null or unknown parameter name, or a value the file does not give all yield "". No value
+ * starts or ends with a blank (a container's padded name "APE " answers "APE").
  *
  * Values (examples in quotes):
  *   Format               container: "RIFF" for every file starting with the bytes RIFF (AVI,
@@ -235,8 +237,11 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        streams), "WebM" (Matroska whose EBML header names the DocType
  *                        "webm"), "Matroska"; otherwise libavformat's demuxer name in capitals
  *   Format_String        container in words: "Audio Video Interleave", "MPEG program stream",
- *                        "WebM"; for RIFF forms libavformat cannot read "VirtualDub frameserver"
- *                        (form VDRM) or "Resource Interchange File Format"
+ *                        "WebM"; in the mp4/mov family by what the file is: "QuickTime" (no
+ *                        ftyp box, or its major brand "qt  "), "3GPP" (brands 3gp*), "3GPP2"
+ *                        (3g2*), else "MPEG-4"; for RIFF forms libavformat cannot read
+ *                        "VirtualDub frameserver" (form VDRM) or "Resource Interchange File
+ *                        Format"
  *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
  *   OveralBitrate_String "1 024 kbit/s": file size over play time, or, without a play time, the
  *                        sum of the rates the streams' headers state (none when one of them
@@ -254,10 +259,23 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
  *                        (VDRM): "1" and "0", its one video stream without any values
  *   Codec                video: the FourCC where the container has one ("XVID", "avc1"), else
- *                        a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag in hex in
- *                        RIFF files ("55", "1"), the FourCC elsewhere ("mp4a"), else a short
- *                        name ("AAC", "MP2")
- *   Codec_String         libavcodec's name in words: "MPEG-4 part 2", "MP3 (MPEG audio layer 3)"
+ *                        a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag as four
+ *                        hex digits in RIFF files ("0055", "0001", "674F"), the FourCC
+ *                        elsewhere ("mp4a", "ac-4", "mha1"), else a short name ("AAC", "MP2");
+ *                        "" only for a track whose container names no codec
+ *   Codec_String         what a person reads, its parts apart by a middle dot between blanks
+ *                        (U+00B7, in UTF-8). Video: the codec's short name ("H.264", "HEVC",
+ *                        "MPEG-2 Video", "VP9", "AV1"), its profile and "@" level where the
+ *                        stream states them, bit depth and chroma subsampling from the pixel
+ *                        format, "Interlaced" where the stream says so, and HDR_Format:
+ *                        "H.264 High@4.1 · 8 bit 4:2:0", "HEVC Main 10@5.1 · 10 bit 4:2:0 ·
+ *                        HDR10". Audio: the codec's short name by libavcodec's codec, else by
+ *                        the WAVE format tag or the sample entry's FourCC ("PCM", "IEEE float",
+ *                        "MS ADPCM", "IMA ADPCM", "A-law", "mu-law", "MP3", "AC-3", "E-AC-3",
+ *                        "Vorbis", "Opus", "FLAC", "ALAC", "DTS", "TrueHD", "AC-4", "MPEG-H 3D
+ *                        Audio"); AAC by its profile ("AAC LC", "HE-AAC", "HE-AACv2", with
+ *                        " (LATM)" for LATM); PCM and lossless codecs with their bit depth
+ *                        ("FLAC · 24 bit", "PCM · 16 bit")
  *   Width, Height        pixels: "320", "240"
  *   Bitrate              "500 kbit/s": the track's rate where it is known exactly without
  *                        reading more of the file, from the first of these that gives it:
@@ -308,7 +326,11 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        not be read whole) the mean size of the first 250 frames its index
  *                        lists times the frame rate; for PCM
  *                        audio bits per sample times sampling rate times channels.
- *                        Bit-rate texts never contain a hyphen.
+ *                        Bit-rate texts never contain a hyphen, and have at least two
+ *                        significant digits: below 1 000 bit/s in whole bit/s ("850 bit/s"),
+ *                        below 9 950 bit/s in kbit/s to one decimal ("1.4 kbit/s", "1.0
+ *                        kbit/s"), else in whole kbit/s, thousands set apart ("12 kbit/s",
+ *                        "1 024 kbit/s"). This holds for OveralBitrate_String too.
  *   BitRate_Mode         only beside a Bitrate or BitRate_String, "VBR" or "CBR" where the
  *                        source says so, else "". Video: the MPEG-1 variable rate marker, the
  *                        coded picture buffer properties, or whether the sizes of the first
@@ -316,17 +338,40 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        for lossless codecs other than PCM (FLAC, ALAC), "CBR" for PCM,
  *                        else whether the sizes an MP4 sample table lists vary.
  *   AspectRatio          display aspect ratio as a decimal: "1.333"
- *   AspectRatio_String   the same as a person names it: the closest of 1:1, 5:4, 4:3, 3:2,
- *                        16:10, 16:9, 1.85:1, 2:1, 2.35:1, 2.39:1 when AspectRatio's exact
- *                        value is within 1 % of it ("4:3" for MPEG-1's 1958:1467), else the
- *                        reduced fraction ("11:9")
+ *   AspectRatio_String   the same as a person names it: one of 1:1, 5:4, 4:3, 11:9, 3:2, 16:10,
+ *                        16:9, 1.85:1, 2:1, 2.39:1 when AspectRatio's exact value is within
+ *                        0.1 % of it, else the exact value to two decimals and ":1" ("1.80:1";
+ *                        "2.40:1" for 12:5; "1.33:1" for MPEG-1's 1958:1467, 0.103 % off 4:3)
  *   FrameRate            frames per second: "25.000"; "" where libavformat's only value is
  *                        one frame per tick of a container clock of 1000 ticks a second or
  *                        finer (ASF, FLV, Matroska timestamps too few or too irregular to time
  *                        the frames)
- *   SamplingRate_String  "44.1 kHz", "48 kHz"
+ *   SamplingRate_String  "44.1 kHz", "48 kHz"; DSD at its one-bit rate per channel, as its
+ *                        header states it: "2.8224 MHz" (DSD64), "5.6448 MHz" (DSD128)
  *   Channels             "2"
  *   ChannelMode          "mono", "stereo", else libavutil's layout name ("5.1(side)")
+ * Extension parameters, the facts of Codec_String apart; each "" where the headers do not
+ * state it (nothing is decoded for them):
+ *   TextCount            general: the number of subtitle tracks, "0" where none
+ *   ChapterCount         general: the number of chapters, "0" where none
+ *   Format_Profile       video: the profile as the stream states it ("High", "Main 10",
+ *                        "Profile 2", "Simple"); audio: AAC's ("LC", "HE-AAC", "HE-AACv2"),
+ *                        libavcodec's profile name for others ("DTS-HD MA")
+ *   BitDepth             video: bits per sample of the pixel format ("8", "10"); audio, for
+ *                        PCM and lossless codecs only: bits per sample ("16", "24"; DSD "1")
+ *   ChromaSubsampling    video: "4:2:0", "4:2:2", "4:4:4", "4:1:1", "4:0:0"; "" for RGB
+ *   ScanType             video: "Progressive" or "Interlaced" where the stream says which
+ *   HDR_Format           video: "HDR10" (PQ with the mastering display's metadata in the
+ *                        container), "PQ" (without it), "HLG", "HDR10+" (where a container
+ *                        header carries its dynamic metadata), "Dolby Vision Profile 8.1" (its
+ *                        configuration record's profile and base-layer compatibility, then
+ *                        " / " and its base layer's family where that has one); "" for SDR
+ *   ColorPrimaries       video: "BT.709", "BT.2020", "BT.601 PAL", "BT.601 NTSC", "DCI-P3",
+ *                        "Display P3", else libavutil's name
+ *   TransferCharacteristics  video: "BT.709", "PQ", "HLG", "sRGB", "BT.601", "BT.2020",
+ *                        "Linear", else libavutil's name
+ *   Language             audio: the track's language tag as the container gives it ("eng",
+ *                        "ger"); "" for none or "und"
  */
 MEDIAINFO_API const char* MediaInfo_Get(void* handle, int streamKind, int streamNumber,
                                         const char* parameter, int kindOfInfo,

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         Grundfall{"FehltVonAussen", Weg::VonAussen,
                   [](const fs::path& o, FakeBibliothek&) { return (o / "Fehlt.avi").string(); },
                   "Die Datei gibt es nicht."},
+        // A web address from the command line, kept as it was given.
+        Grundfall{"AdresseVonAussen", Weg::VonAussen,
+                  [](const fs::path&, FakeBibliothek&) {
+                      return std::string("https://example.org/film.mkv");
+                  },
+                  "Das ist eine Adresse, keine Datei: Spurlupe analysiert nur lokale Dateien."},
         Grundfall{"FifoVonAussen", Weg::VonAussen,
                   [](const fs::path& o, FakeBibliothek&) {
                       mkfifo((o / "Rohr.mp4").c_str(), 0600);

@@ -112,6 +112,84 @@ def starte_und_lies(prefix, heim, fixtures, argumente, datei):
             programm.wait()
 
 
+def texte_von(programmname):
+    """Every label's and edit box's text in every running program of that name."""
+    import pyatspi
+    texte = []
+
+    def gehe(objekt):
+        if objekt.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT):
+            texte.append(objekt.name)
+            try:
+                texte.append(xfenster._text(objekt))
+            except NotImplementedError:
+                pass
+        for kind in xfenster._kinder(objekt):
+            gehe(kind)
+
+    for anwendung in pyatspi.Registry.getDesktop(0):
+        if anwendung is not None and anwendung.name == programmname:
+            gehe(anwendung)
+    return texte
+
+
+def mehrere_dateien(prefix, heim, fixtures):
+    """A selection as a file manager passes it: an address of a local file with an escape in
+    it, a relative name, and a web address. Each gets a window of its own, standing apart; the
+    address's file is analysed, and the web address is refused with its reason."""
+    adresse = "file://" + os.path.join(fixtures, "xvid%5Fmp3.avi")
+    umgebung = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=heim)
+    for name in ("QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+        umgebung.pop(name, None)
+    programm = subprocess.Popen([os.path.join(prefix, "bin", "spurlupe"), "-platform", "xcb",
+                                 adresse, "mpeg1.m1v", "https://example.org/film.mkv"],
+                                cwd=fixtures, env=umgebung)
+    anzeige = xfenster.Anzeige()
+    fenster = {}
+    try:
+        ende = time.monotonic() + FRIST
+        while time.monotonic() < ende:
+            fenster = fenster_namens(anzeige, "Spurlupe")
+            dateien = sorted(t or "" for t in xfenster.dateifeld_von_jedem("Spurlupe"))
+            if len(fenster) == 3 and dateien == ["", "mpeg1.m1v", "xvid_mp3.avi"] and any(
+                    "nur lokale Dateien" in t for t in texte_von("Spurlupe")):
+                break
+            time.sleep(0.5)
+        pruefe(len(fenster) == 3, f"{len(fenster)} Fenster \"Spurlupe\" für drei Dateien")
+        pruefe(dateien == ["", "mpeg1.m1v", "xvid_mp3.avi"], f"Dateifelder {dateien}")
+        pruefe(any("nur lokale Dateien" in t for t in texte_von("Spurlupe")),
+               "keine Meldung \"nur lokale Dateien\" für die Web-Adresse")
+        stellen = {anzeige.stelle(f) for f in fenster.values()}
+        pruefe(len(stellen) == len(fenster), f"Fenster übereinander: {sorted(stellen)}")
+    finally:
+        for f in fenster.values():
+            anzeige.schliesse(f)
+        time.sleep(1)
+        # The processes for the further files are the first one's; ours to end by their ids.
+        for pid in fenster:
+            if pid != programm.pid:
+                try:
+                    os.kill(pid, 9)
+                except ProcessLookupError:
+                    pass
+        if programm.poll() is None:
+            programm.kill()
+        programm.wait()
+
+
+def fenster_namens(anzeige, titel):
+    """The shown top-level windows of that title, by the process that put each up."""
+    from Xlib import X, error
+    gefunden = {}
+    for fenster in anzeige.wurzel.query_tree().children:
+        try:
+            if fenster.get_attributes().map_state == X.IsViewable and anzeige._titel(fenster) == titel:
+                gefunden[anzeige._pid(fenster)] = fenster
+        except error.XError:
+            continue
+    return gefunden
+
+
 def main():
     xfenster.auf_einer_anzeige()
     xfenster.mit_eigenem_sitzungsbus()
@@ -135,9 +213,9 @@ def main():
                f"bin/spurlupe ist kein relativer Verweis auf {soll}")
 
         xfenster.starte_barrierefreiheit()
-        # A Qt option before the file, a relative name, and one argument too many.
-        seiten = starte_und_lies(prefix, heim, fixtures,
-                                 ["-platform", "xcb", "xvid_mp3.avi", "mpeg1.m1v"], "xvid_mp3.avi")
+        # A Qt option before the file, and a relative name.
+        seiten = starte_und_lies(prefix, heim, fixtures, ["-platform", "xcb", "xvid_mp3.avi"],
+                                 "xvid_mp3.avi")
         if seiten is not None:
             allgemein, video, ton = soll_seiten("xvid_mp3.avi")
             pruefe(dict(seiten[0]) == allgemein, f"General: {seiten[0]}, soll {allgemein}")
@@ -149,6 +227,8 @@ def main():
         if seiten is not None:
             skript = fixture_facts.lies()[("mpeg1.m1v", "Script", 0, "PlayTime_String1")]
             pruefe(dict(seiten[0]).get("Spieldauer") == skript, f"General: {seiten[0]}")
+
+        mehrere_dateien(prefix, heim, fixtures)
 
         # An installed copy keeps nothing beside itself, whoever runs it (root too, as here
         # in CI): the settings went to the user's own folder.

@@ -12,23 +12,44 @@
 
 namespace {
 
-const char* const general_names[] = {
+// The general parameters the program asks for; a file with all of them recorded is recorded
+// whole.
+const char* const asked_general_names[] = {
     "Format",           "Format_String", "FileSize_String4", "OveralBitrate_String",
     "PlayTime_String1", "VideoCount",    "AudioCount"};
-const char* const video_names[] = {"Codec",        "Codec_String", "Width",
-                                   "Height",       "Bitrate",      "BitRate_String",
-                                   "BitRate_Mode", "AspectRatio",  "AspectRatio_String",
-                                   "FrameRate"};
-const char* const audio_names[] = {"Codec",          "Codec_String",        "Bitrate",
-                                   "BitRate_String", "SamplingRate_String", "Channels",
-                                   "ChannelMode",    "BitRate_Mode"};
+// Every parameter of each kind, in the order of their index: the asked ones, then the
+// extension parameters.
+const char* const general_names[] = {
+    "Format",     "Format_String", "FileSize_String4", "OveralBitrate_String", "PlayTime_String1",
+    "VideoCount", "AudioCount",    "TextCount",        "ChapterCount"};
+const char* const video_names[] = {"Codec",
+                                   "Codec_String",
+                                   "Width",
+                                   "Height",
+                                   "Bitrate",
+                                   "BitRate_String",
+                                   "BitRate_Mode",
+                                   "AspectRatio",
+                                   "AspectRatio_String",
+                                   "FrameRate",
+                                   "Format_Profile",
+                                   "BitDepth",
+                                   "ChromaSubsampling",
+                                   "ScanType",
+                                   "HDR_Format",
+                                   "ColorPrimaries",
+                                   "TransferCharacteristics"};
+const char* const audio_names[] = {
+    "Codec",    "Codec_String", "Bitrate",      "BitRate_String", "SamplingRate_String",
+    "Channels", "ChannelMode",  "BitRate_Mode", "Format_Profile", "BitDepth",
+    "Language"};
 
 // Files whose general stream the table records whole, and with it every stream they have.
 std::vector<std::string> whole_files() {
     std::vector<std::string> whole;
     for (const std::string& file : fixture_files()) {
         bool all = true;
-        for (const char* name : general_names)
+        for (const char* name : asked_general_names)
             all = all && find_fact(file, FactKind::General, 0, name) != nullptr;
         if (all)
             whole.push_back(file);
@@ -168,6 +189,37 @@ TEST_P(WholeFile, BitRateTextsHaveNoHyphen) {
         for (int n = 0; n < file.count(kind); ++n) {
             for (const char* parameter : {"Bitrate", "BitRate_String", "BitRate_Mode"})
                 EXPECT_EQ(file.get(kind, n, parameter).find('-'), std::string::npos) << parameter;
+        }
+    }
+}
+
+// No answer starts or ends with a blank.
+TEST_P(WholeFile, AnswersHaveNoBlankAtEitherEnd) {
+    OpenedFile file(build(), fixture(name()));
+    auto check = [&](int kind, int number, const auto& names) {
+        for (const char* parameter : names) {
+            const std::string answer = file.get(kind, number, parameter);
+            if (answer.empty())
+                continue;
+            EXPECT_NE(answer.front(), ' ') << parameter << " \"" << answer << "\"";
+            EXPECT_NE(answer.back(), ' ') << parameter << " \"" << answer << "\"";
+        }
+    };
+    check(0, 0, general_names);
+    for (int n = 0; n < file.count(1); ++n)
+        check(1, n, video_names);
+    for (int n = 0; n < file.count(2); ++n)
+        check(2, n, audio_names);
+}
+
+// Where the container names a codec, Codec says which.
+TEST_P(WholeFile, CodecIsNamedWhereTheContainerNamesOne) {
+    OpenedFile file(build(), fixture(name()));
+    for (int kind : {1, 2}) {
+        for (int n = 0; n < file.count(kind); ++n) {
+            if (!file.get(kind, n, "Codec_String").empty()) {
+                EXPECT_FALSE(file.get(kind, n, "Codec").empty()) << kind << " #" << n;
+            }
         }
     }
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include <sstream>
 #include <vector>
 
@@ -55,6 +59,8 @@ TEST_P(LibraryInfo, ParametersListEachKindTitleThenItsNames) {
                                                "PlayTime_String1",
                                                "VideoCount",
                                                "AudioCount",
+                                               "TextCount",
+                                               "ChapterCount",
                                                "Video",
                                                "Codec",
                                                "Codec_String",
@@ -66,6 +72,13 @@ TEST_P(LibraryInfo, ParametersListEachKindTitleThenItsNames) {
                                                "AspectRatio",
                                                "AspectRatio_String",
                                                "FrameRate",
+                                               "Format_Profile",
+                                               "BitDepth",
+                                               "ChromaSubsampling",
+                                               "ScanType",
+                                               "HDR_Format",
+                                               "ColorPrimaries",
+                                               "TransferCharacteristics",
                                                "Audio",
                                                "Codec",
                                                "Codec_String",
@@ -74,7 +87,10 @@ TEST_P(LibraryInfo, ParametersListEachKindTitleThenItsNames) {
                                                "SamplingRate_String",
                                                "Channels",
                                                "ChannelMode",
-                                               "BitRate_Mode"};
+                                               "BitRate_Mode",
+                                               "Format_Profile",
+                                               "BitDepth",
+                                               "Language"};
     EXPECT_EQ(lines_of(text("MediaInfo_Info_Parameters")), expected);
 }
 
@@ -114,6 +130,22 @@ TEST_P(LibraryInfo, InformSetAcceptsKnownLayoutsOnly) {
 }
 
 // Complete and the layout change what Inform lists, for every handle.
+// The value on the text report's line of `name`, whose name is padded to the longest one's
+// width; nullopt when no line names it.
+std::optional<std::string> reported(const std::string& text, const std::string& name) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line(text.data() + at, end - at);
+        const std::size_t colon = line.find(" : ");
+        if (colon != std::string_view::npos && line.starts_with(name) &&
+            line.find_first_not_of(' ', name.size()) == colon + 1)
+            return std::string(line.substr(colon + 3));
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
 TEST_P(LibraryInfo, InformFollowsTheSettings) {
     auto complete = library().symbol<void(int)>("MediaInfo_Complete_Set");
     auto layout = library().symbol<const char*(const char*)>("MediaInfo_Inform_Set");
@@ -125,9 +157,7 @@ TEST_P(LibraryInfo, InformFollowsTheSettings) {
     };
 
     const std::string brief = api.inform(file.handle());
-    EXPECT_NE(brief.find("Format               : " + tone(FactKind::General, "Format") + "\n"),
-              std::string::npos)
-        << brief;
+    EXPECT_EQ(reported(brief, "Format"), tone(FactKind::General, "Format")) << brief;
     EXPECT_NE(brief.find("\nAudio\n"), std::string::npos) << brief;
     EXPECT_EQ(brief.find("Width"), std::string::npos) << brief;
     EXPECT_EQ(brief.find("BitRate_String"), std::string::npos) << brief;
@@ -135,9 +165,7 @@ TEST_P(LibraryInfo, InformFollowsTheSettings) {
     complete(1);
     const std::string full = api.inform(file.handle());
     complete(0);
-    EXPECT_NE(full.find("BitRate_String       : " + tone(FactKind::Audio, "BitRate_String") + "\n"),
-              std::string::npos)
-        << full;
+    EXPECT_EQ(reported(full, "BitRate_String"), tone(FactKind::Audio, "BitRate_String")) << full;
 
     layout("CSV");
     const std::string csv = api.inform(file.handle());

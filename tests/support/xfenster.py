@@ -73,6 +73,11 @@ class Anzeige:
             time.sleep(0.5)
         return None
 
+    def stelle(self, fenster):
+        """Where the window stands on the screen."""
+        punkt = fenster.translate_coords(self.wurzel, 0, 0)
+        return (-punkt.x, -punkt.y)
+
     def schliesse(self, fenster):
         """Asks the window to close, as the close button of a window manager does: the
         WM_DELETE_WINDOW client message, which the program may answer as it likes."""
@@ -142,3 +147,15 @@ def dateifeld_von(programmname):
                 anwendung, lambda o: o.getRole() == pyatspi.ROLE_TEXT and o.name == "")
             return _text(treffer) if treffer is not None else None
     return None
+
+
+def dateifeld_von_jedem(programmname):
+    """The file field's text of every running program of that name."""
+    import pyatspi
+    texte = []
+    for anwendung in pyatspi.Registry.getDesktop(0):
+        if anwendung is not None and anwendung.name == programmname:
+            treffer = pyatspi.findDescendant(
+                anwendung, lambda o: o.getRole() == pyatspi.ROLE_TEXT and o.name == "")
+            texte.append(_text(treffer) if treffer is not None else None)
+    return texte
