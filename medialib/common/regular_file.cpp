@@ -8,12 +8,21 @@ namespace medialib {
 std::optional<RegularFile> RegularFile::open(const std::string& path) {
     if (path.empty())
         return std::nullopt;
-    // Checking before opening keeps us from opening devices at all; O_NONBLOCK and the second
-    // check cover a path swapped for a FIFO in between.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+    // Found once, links followed, without opening anything for reading: a FIFO or a device is
+    // checked here and never opened. The file itself is then opened through that very entry,
+    // so a path switched in between cannot put something else in its place.
+    const UniqueFd found(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat checked {};
+    if (!found.valid() || ::fstat(found.get(), &checked) != 0 || !S_ISREG(checked.st_mode))
         return std::nullopt;
-    return adopt(UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)));
+    const std::string entry = "/proc/self/fd/" + std::to_string(found.get());
+    std::optional<RegularFile> file =
+        adopt(UniqueFd(::open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)));
+    const std::optional<FileIdentity> opened = file ? file->identity() : std::nullopt;
+    if (!opened || opened->device != static_cast<std::uint64_t>(checked.st_dev) ||
+        opened->inode != static_cast<std::uint64_t>(checked.st_ino))
+        return std::nullopt;
+    return file;
 }
 
 std::optional<RegularFile> RegularFile::adopt(UniqueFd fd) {

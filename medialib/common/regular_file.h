@@ -24,6 +24,7 @@ struct FileIdentity {
 // could block or be read.
 class RegularFile {
   public:
+    // Follows links, as the user's links to media files are meant to be followed.
     static std::optional<RegularFile> open(const std::string& path);
     // A descriptor opened elsewhere (passed from another process), if it is a regular file.
     static std::optional<RegularFile> adopt(UniqueFd fd);

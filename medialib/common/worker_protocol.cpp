@@ -1,8 +1,10 @@
 #include "worker_protocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace medialib::worker {
 
@@ -56,15 +58,23 @@ constexpr StreamKind kinds[] = {StreamKind::General, StreamKind::Video, StreamKi
 std::string encode_report(const MediaReport& report) {
     std::string out;
     out += report.recognised() ? '1' : '0';
-    out += report.cut() ? '1' : '0';
+    const bool too_many = report.count(StreamKind::Video) + report.count(StreamKind::Audio) >
+                          static_cast<int>(most_streams);
+    out += report.cut() || too_many ? '1' : '0';
+    int streams_left = static_cast<int>(most_streams);
     for (StreamKind kind : kinds) {
-        const int streams = kind == StreamKind::General ? 1 : report.count(kind);
+        const int streams =
+            kind == StreamKind::General ? 1 : std::min(report.count(kind), streams_left);
+        if (kind != StreamKind::General)
+            streams_left -= streams;
         put_u32(out, static_cast<std::uint32_t>(streams));
         for (int number = 0; number < streams; ++number) {
             const StreamFields& fields = *report.stream(kind, number);
             for (int index = 0; index < fields.size(); ++index) {
-                put_u32(out, static_cast<std::uint32_t>(fields.at(index).size()));
-                out += fields.at(index);
+                const std::string_view value =
+                    std::string_view(fields.at(index)).substr(0, most_value_bytes);
+                put_u32(out, static_cast<std::uint32_t>(value.size()));
+                out += value;
             }
         }
     }
@@ -72,7 +82,7 @@ std::string encode_report(const MediaReport& report) {
 }
 
 std::optional<MediaReport> decode_report(std::string_view bytes) {
-    if (bytes.size() < 2)
+    if (bytes.size() < 2 || bytes.size() > most_payload_bytes(Answer::Report))
         return std::nullopt;
     MediaReport report;
     if (bytes[0] == '1')
@@ -80,17 +90,24 @@ std::optional<MediaReport> decode_report(std::string_view bytes) {
     if (bytes[1] == '1')
         report.mark_cut();
     Cursor cursor(bytes.substr(2));
+    std::uint32_t streams_left = most_streams;
     for (StreamKind kind : kinds) {
         std::optional<std::uint32_t> streams = cursor.u32();
-        if (!streams || (kind == StreamKind::General && *streams != 1))
-            return std::nullopt;
         const std::span<const std::string_view> names = parameter_names(kind);
+        // Every count checked against the cap and against what arrived before a stream is made
+        // for it: each field takes at least its length.
+        if (!streams || (kind == StreamKind::General && *streams != 1) ||
+            (kind != StreamKind::General && *streams > streams_left) ||
+            *streams > cursor.left() / (names.size() * sizeof(std::uint32_t)))
+            return std::nullopt;
+        if (kind != StreamKind::General)
+            streams_left -= *streams;
         for (std::uint32_t number = 0; number < *streams; ++number) {
             StreamFields& fields =
                 kind == StreamKind::General ? report.general() : report.add_stream(kind);
             for (std::string_view name : names) {
                 std::optional<std::string> value = cursor.text();
-                if (!value)
+                if (!value || value->size() > most_value_bytes)
                     return std::nullopt;
                 fields.set(name, std::move(*value));
             }
@@ -99,6 +116,30 @@ std::optional<MediaReport> decode_report(std::string_view bytes) {
     if (!cursor.at_end())
         return std::nullopt;
     return report;
+}
+
+std::size_t most_payload_bytes(Answer kind) {
+    constexpr std::size_t field = sizeof(std::uint32_t) + most_value_bytes;
+    const std::size_t report = 2 + 3 * sizeof(std::uint32_t) +
+                               parameter_names(StreamKind::General).size() * field +
+                               most_streams *
+                                   std::max(parameter_names(StreamKind::Video).size(),
+                                            parameter_names(StreamKind::Audio).size()) *
+                                   field;
+    switch (kind) {
+    case Answer::Headers:
+    case Answer::Report:
+        return report;
+    case Answer::Progress:
+        return sizeof(std::int32_t) + sizeof(std::int64_t);
+    case Answer::Rates:
+        return 2 * sizeof(std::uint32_t) + most_streams * sizeof(std::int64_t) + 2 * (1 + 8) + 8;
+    case Answer::Decoders:
+        return most_decoder_list_bytes;
+    case Answer::Identity:
+        break;
+    }
+    return 0;
 }
 
 namespace {
@@ -111,8 +152,8 @@ void put_rates(std::string& out, const std::vector<std::int64_t>& rates) {
 
 bool take_rates(Cursor& cursor, std::vector<std::int64_t>& rates) {
     std::optional<std::uint32_t> count = cursor.u32();
-    // Checked against what arrived before anything is reserved for it.
-    if (!count || *count > cursor.left() / sizeof(std::int64_t))
+    // Checked against the cap and what arrived before anything is reserved for it.
+    if (!count || *count > most_streams || *count > cursor.left() / sizeof(std::int64_t))
         return false;
     for (std::uint32_t i = 0; i < *count; ++i)
         rates.push_back(*cursor.take<std::int64_t>());
@@ -207,7 +248,17 @@ bool send_frame(int socket, Answer kind, std::string_view payload) {
     std::string frame(1, static_cast<char>(kind));
     put_u32(frame, static_cast<std::uint32_t>(payload.size()));
     frame += payload;
-    return send_all(socket, frame);
+    // Plain writes: a confined child may not use sendmsg, and the worker ignores SIGPIPE for it.
+    std::string_view rest = frame;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(socket, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 std::optional<Received> receive(int socket, std::size_t most, int flags) {
@@ -246,10 +297,17 @@ std::optional<Received> receive(int socket, std::size_t most, int flags) {
 
 std::optional<FrameReader::Frame> FrameReader::next() {
     constexpr std::size_t header = 5;
-    if (pending_.size() < header)
+    if (broken_ || pending_.size() < header)
         return std::nullopt;
     std::uint32_t length = 0;
     std::memcpy(&length, pending_.data() + 1, sizeof length);
+    // A kind no request has, or more than its kind can need: the child is not ours any more.
+    const std::size_t most = most_payload_bytes(static_cast<Answer>(pending_[0]));
+    if (most == 0 || length > most) {
+        broken_ = true;
+        pending_.clear();
+        return std::nullopt;
+    }
     if (pending_.size() - header < length)
         return std::nullopt;
     Frame frame{static_cast<Answer>(pending_[0]), pending_.substr(header, length)};

@@ -50,6 +50,16 @@ inline constexpr char stop_byte = 'S';
 inline constexpr char engine_ready[] = "1";
 inline constexpr std::size_t largest_request = 64 * 1024;
 
+// What one answer may hold, whatever the child sends: a file's streams are capped at
+// most_streams (libavformat's own default, which the engine sets), their values at
+// most_value_bytes (a long codec or format name is under 100).
+inline constexpr std::size_t most_streams = 1000;
+inline constexpr std::size_t most_value_bytes = 1024;
+inline constexpr std::size_t most_decoder_list_bytes = 1024 * 1024;
+// The largest payload a frame of kind may carry; 0 for a kind no child sends as a frame.
+std::size_t most_payload_bytes(Answer kind);
+
+// More streams or longer values than the caps are left out, the report then marked cut.
 std::string encode_report(const MediaReport& report);
 std::optional<MediaReport> decode_report(std::string_view bytes);
 
@@ -62,6 +72,8 @@ std::optional<std::pair<int, std::int64_t>> decode_progress(std::string_view byt
 // Sends all of bytes, with fds attached to the first; false when the peer is gone. Never
 // raises SIGPIPE.
 bool send_all(int socket, std::string_view bytes, std::span<const int> fds = {});
+// One frame by plain writes, as a confined child may send it; false when the peer is gone.
+// Raises SIGPIPE then unless it is ignored, as the worker and its children ignore it.
 bool send_frame(int socket, Answer kind, std::string_view payload);
 
 // One recvmsg: what arrived (empty at the end of the stream), and the descriptors that came
@@ -80,12 +92,18 @@ class FrameReader {
         std::string payload;
     };
 
-    void add(std::string_view bytes) { pending_ += bytes; }
+    void add(std::string_view bytes) {
+        if (!broken_)
+            pending_ += bytes;
+    }
     // The next whole frame, if one has arrived.
     std::optional<Frame> next();
+    // True once a frame claimed a kind or a length no answer has: nothing more is taken then.
+    bool broken() const { return broken_; }
 
   private:
     std::string pending_;
+    bool broken_ = false;
 };
 
 } // namespace medialib::worker

@@ -1,5 +1,7 @@
 #include "media_input.h"
 
+#include "worker_protocol.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -83,6 +85,8 @@ std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string
     // No protocol at all: what a nested context would open by name is refused too.
     context->protocol_whitelist = av_strdup("");
     context->probesize = probe_bytes;
+    // What an answer can carry; a file with more streams is read as far as its first ones.
+    context->max_streams = static_cast<int>(worker::most_streams);
     context->max_analyze_duration = analyze_microseconds;
     // libavformat asks this between the packets it probes; our reads ask the same.
     context->interrupt_callback = {&MediaInput::interrupted, input.get()};
@@ -130,8 +134,32 @@ std::int64_t MediaInput::findings() const {
 bool MediaInput::may_read_on() {
     if (!cut_short_)
         cut_short_ = (scan_ && scan_->stop_requested) ||
-                     (reading_ == Reading::Direct && !budget_.allows(findings()));
+                     (reading_ == Reading::Direct && !budget_.allows(findings())) ||
+                     (reading_ == Reading::Scan && !scan_advances());
     return !cut_short_;
+}
+
+bool MediaInput::scan_advances() const {
+    const std::int64_t most = file_.size() * scan_bytes_per_byte + scan_slack_bytes;
+    return bytes_read_ - bytes_at_news_ < no_news_bytes && bytes_read_ < most;
+}
+
+void MediaInput::note_packet(int stream, std::int64_t position) {
+    if (stream < 0 || stream >= static_cast<int>(worker::most_streams))
+        return;
+    const auto index = static_cast<std::size_t>(stream);
+    if (furthest_packets_.size() <= index)
+        furthest_packets_.resize(index + 1, -1);
+    // Packets without a position (some parsers' output) are taken as news; the scan's share of
+    // the file's size bounds them.
+    if (position < 0 || position > furthest_packets_[index]) {
+        furthest_packets_[index] = std::max(furthest_packets_[index], position);
+        bytes_at_news_ = bytes_read_;
+    }
+}
+
+bool MediaInput::ended_at_end(int last_result) const {
+    return last_result == AVERROR_EOF || (reached_end_ && last_result != AVERROR(ENOMEM));
 }
 
 void MediaInput::report_progress() {
@@ -166,8 +194,10 @@ int MediaInput::read(void* opaque, std::uint8_t* buffer, int size) {
     ssize_t got = input->fetch(buffer, size);
     if (got < 0)
         return AVERROR(errno);
-    if (got == 0)
+    if (got == 0) {
+        input->reached_end_ = true;
         return AVERROR_EOF;
+    }
     input->position_ += got;
     input->bytes_read_ += got;
     if (input->reading_ == Reading::Scan && input->scan_)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -53,8 +54,23 @@ class MediaInput {
     // what the headers gave.
     void find_stream_info();
 
-    // True once reading was cut short: the budget was spent or the scan asked to stop.
+    // True once reading was cut short: the budget was spent, the scan asked to stop, or a scan
+    // stopped advancing (below).
     bool cut_short() const { return cut_short_; }
+
+    // A scan's packet, for telling a read that advances from one that does not: a packet that
+    // starts beyond every earlier one of its stream is news. A scan ends, cut, once it has read
+    // no_news_bytes without news (sparse or filler regions, the same bytes again), or more than
+    // scan_bytes_per_byte times the file's size with scan_slack_bytes to spare.
+    void note_packet(int stream, std::int64_t position);
+    static constexpr std::int64_t no_news_bytes = 64 * 1024 * 1024;
+    static constexpr std::int64_t scan_bytes_per_byte = 8;
+    static constexpr std::int64_t scan_slack_bytes = 64 * 1024 * 1024;
+
+    // Whether the packets ended at the end of the file, given av_read_frame's last result: at
+    // its end, or on damage once the whole file was read. An error or a lack of memory before
+    // that leaves a read that saw only some of the packets.
+    bool ended_at_end(int last_result) const;
 
   private:
     MediaInput(RegularFile file, Reading reading, ScanControl* scan)
@@ -65,6 +81,7 @@ class MediaInput {
     static int interrupted(void* opaque);
 
     bool may_read_on();
+    bool scan_advances() const;
     ssize_t fetch(std::uint8_t* buffer, int size);
     std::int64_t findings() const;
     void report_progress();
@@ -77,6 +94,10 @@ class MediaInput {
     std::int64_t bytes_read_ = 0;
     std::int64_t packets_probed_ = 0;
     bool cut_short_ = false;
+    bool reached_end_ = false;
+    // A scan's news: where each stream's furthest packet starts, and the bytes read at the last.
+    std::vector<std::int64_t> furthest_packets_;
+    std::int64_t bytes_at_news_ = 0;
     // The context being opened or open, for counting what libavformat has found so far.
     AVFormatContext* watched_ = nullptr;
     IoContextPtr io_;

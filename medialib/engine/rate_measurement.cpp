@@ -84,14 +84,17 @@ std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& n
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     if (!packet)
         return std::nullopt;
-    while (av_read_frame(&context, packet.get()) >= 0) {
+    int result = 0;
+    while ((result = av_read_frame(&context, packet.get())) >= 0) {
         const auto index = static_cast<std::size_t>(packet->stream_index);
         if (index < spans.size() && kinds[index] != Counted::None)
             spans[index].add(*packet);
+        input->note_packet(packet->stream_index, packet->pos);
         av_packet_unref(packet.get());
     }
-    // A stopped read saw only part of the packets; their spans would be too short.
-    if (input->cut_short())
+    // A stopped, stalled or failed read saw only part of the packets; their spans would be
+    // too short, and nothing of it may be kept as the file's measurement.
+    if (input->cut_short() || !input->ended_at_end(result))
         return std::nullopt;
 
     MeasuredRates measured;

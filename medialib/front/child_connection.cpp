@@ -54,6 +54,11 @@ std::optional<worker::FrameReader::Frame> ChildConnection::next(Clock::time_poin
     for (;;) {
         if (std::optional<worker::FrameReader::Frame> frame = reader_.next())
             return frame;
+        // A child that breaks the protocol is not ours any more: ended before it sends more.
+        if (reader_.broken()) {
+            end();
+            return std::nullopt;
+        }
         if (scan && scan->stop_requested) {
             stop();
             return std::nullopt;

@@ -23,7 +23,8 @@ class ChildConnection {
     ChildConnection& operator=(ChildConnection&&) = default;
     ~ChildConnection() { end(); }
 
-    // The next answer. nullopt when the child has ended without sending one, at the deadline,
+    // The next answer. nullopt when the child has ended without sending one, when it sent what
+    // no answer is (it is killed then), at the deadline,
     // or, with a scan given, once the scan is asked to stop: the child is then ended within
     // stop_grace (asked by message first, then killed), and stopped() tells this case apart.
     std::optional<worker::FrameReader::Frame> next(Clock::time_point deadline,

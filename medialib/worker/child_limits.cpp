@@ -46,7 +46,8 @@ bool confine_child(int file, int socket, ChildLimits limits) {
         return false;
     bool limited = set_limit(RLIMIT_CORE, 0) && prctl(PR_SET_DUMPABLE, 0) == 0;
 #ifndef MEDIALIB_SANITIZED
-    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes);
+    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes) &&
+               set_limit(RLIMIT_AS, address_space_limit_bytes);
 #endif
     if (limits.seconds > 0) {
         // SIGXCPU at the soft limit ends the child; the hard limit's SIGKILL follows a second

@@ -16,12 +16,17 @@ struct ChildLimits {
 // Puts the child's file and socket on child_file_fd and child_socket_fd, closes every other
 // descriptor but standard input, output and error (the worker's /dev/null and the host's
 // standard error), makes the child end with the worker, and sets its limits: no core dump, the
-// memory limit (data segment, off in sanitizer builds, whose shadow memory needs it), and the
-// given time. file may be -1 (a request without a file). False when any of it failed: the child
-// must not read then.
+// memory limits (data and address space, off in sanitizer builds, whose shadow memory needs
+// them), and the given time. file may be -1 (a request without a file). False when any of it
+// failed: the child must not read then.
 bool confine_child(int file, int socket, ChildLimits limits);
 
-// The memory each analysis may map for its data.
+// The memory each analysis may map for its data (RLIMIT_DATA, which counts private mappings):
+// a direct open of a 10 GiB MP4 keeps a 415 MiB index.
 inline constexpr unsigned long memory_limit_bytes = 512UL * 1024 * 1024;
+// All a child may map (RLIMIT_AS), shared memory included, which the data limit does not
+// count. A child maps about 200 MiB of libraries and their tables before it reads a byte; the
+// rest is the data limit's, the stop watcher's stack and its own allocation arena.
+inline constexpr unsigned long address_space_limit_bytes = 1024UL * 1024 * 1024;
 
 } // namespace medialib::worker

@@ -3,9 +3,9 @@
 #include "unique_fd.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <initializer_list>
 #include <linux/seccomp.h>
-#include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -17,29 +17,23 @@ namespace medialib::worker {
 namespace {
 
 // Each measured with strace on the fixtures and the crafted files, or needed by the child's own
-// code (its stop watcher and its answers).
+// code (its stop watcher and its answers). system_calls.md says for each what it cannot reach.
 constexpr int always_allowed[] = {
-    // Reading the file through its descriptor; fstat is how libavformat learns its size.
+    // Reading the file through its descriptor.
     SCMP_SYS(read),
     SCMP_SYS(pread64),
     SCMP_SYS(readv),
     SCMP_SYS(preadv),
     SCMP_SYS(lseek),
     SCMP_SYS(fstat),
-    SCMP_SYS(newfstatat),
-    SCMP_SYS(statx),
     // Memory: malloc and av_malloc map, grow and give back; ASan reserves its shadow.
     SCMP_SYS(brk),
-    SCMP_SYS(mmap),
     SCMP_SYS(munmap),
     SCMP_SYS(mremap),
-    SCMP_SYS(mprotect),
     SCMP_SYS(madvise),
-    // The stop watcher: waiting on the socket, the lock its answers share, its stop byte.
+    // The stop watcher: waiting on the socket, the lock its answers share.
     SCMP_SYS(poll),
     SCMP_SYS(ppoll),
-    SCMP_SYS(recvfrom),
-    SCMP_SYS(recvmsg),
     SCMP_SYS(futex),
     SCMP_SYS(sched_yield),
     // The work bound counts the thread's processor time; libavformat's clocks.
@@ -55,19 +49,20 @@ constexpr int always_allowed[] = {
     SCMP_SYS(rt_sigprocmask),
     SCMP_SYS(sigaltstack),
     SCMP_SYS(restart_syscall),
-    // Harmless questions FFmpeg and glibc ask: the processor count, ids, random seeds.
+    // Harmless questions glibc and FFmpeg ask about the child itself; the processor set of
+    // any thread (a sanitizer asks by thread id), which sets nothing.
     SCMP_SYS(sched_getaffinity),
     SCMP_SYS(getpid),
     SCMP_SYS(gettid),
     SCMP_SYS(getrandom),
     SCMP_SYS(getrlimit),
-    SCMP_SYS(prlimit64),
     SCMP_SYS(rseq),
     SCMP_SYS(set_robust_list),
 };
 
-// Written to: the answer socket, and standard error (where only a sanitizer writes).
-constexpr int writing[] = {SCMP_SYS(write), SCMP_SYS(writev), SCMP_SYS(sendmsg), SCMP_SYS(sendto)};
+// Written to: the answer socket, and standard error (where only a sanitizer writes). Plain
+// writes only: sendmsg could pass descriptors.
+constexpr int writing[] = {SCMP_SYS(write), SCMP_SYS(writev)};
 
 // Owns a libseccomp filter while it is built.
 class FilterContext {
@@ -85,19 +80,40 @@ class FilterContext {
     scmp_filter_ctx context_;
 };
 
+bool allow(scmp_filter_ctx context, int call, std::initializer_list<scmp_arg_cmp> arguments) {
+    return seccomp_rule_add_array(context, SCMP_ACT_ALLOW, call,
+                                  static_cast<unsigned>(arguments.size()), arguments.begin()) == 0;
+}
+
+scmp_datum_t datum(long value) {
+    return static_cast<scmp_datum_t>(value);
+}
+
 bool add_rules(scmp_filter_ctx context, int answer_socket) {
-    bool built = true;
+    // A call of another architecture (a 32-bit one) ends the whole child, not just its thread.
+    bool built = seccomp_attr_set(context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0;
     for (int call : always_allowed)
-        built &= seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 0) == 0;
+        built &= allow(context, call, {});
     for (int call : writing) {
         for (int fd : {answer_socket, STDERR_FILENO})
-            built &= seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 1,
-                                      SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(fd))) == 0;
+            built &= allow(context, call, {SCMP_A0(SCMP_CMP_EQ, datum(fd))});
     }
-    // Threads, but no processes; clone3 hides its flags from the filter, so glibc is told it
-    // does not exist and falls back to clone.
-    built &= seccomp_rule_add(context, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                              SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)) == 0;
+    // The stop byte, from the answer socket only.
+    built &= allow(context, SCMP_SYS(recvfrom), {SCMP_A0(SCMP_CMP_EQ, datum(answer_socket))});
+    // glibc's fstat: a descriptor of the child's and the empty path. A path the kernel would
+    // look up instead is refused where it is relative; an absolute one gives its metadata only.
+    built &= allow(
+        context, SCMP_SYS(newfstatat),
+        {SCMP_A0(SCMP_CMP_LE, datum(answer_socket)), SCMP_A3(SCMP_CMP_EQ, datum(AT_EMPTY_PATH))});
+    // Memory, but never executable: no code is loaded or made once the child reads.
+    for (int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)})
+        built &= allow(context, call, {SCMP_A2(SCMP_CMP_MASKED_EQ, datum(PROT_EXEC), 0)});
+    // Its own limits, read only: another process's could be set to kill it.
+    built &=
+        allow(context, SCMP_SYS(prlimit64), {SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0)});
+    // No threads and no processes: the stop watcher is started before the filter goes on.
+    // clone3 hides its flags from the filter; glibc, told it does not exist, tries clone, which
+    // the default refuses.
     built &= seccomp_rule_add(context, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
     return built;
 }

@@ -6,10 +6,11 @@
 namespace medialib::worker {
 
 // What an analysis may still ask of the kernel once its file and its answer socket are open and
-// everything it needs is loaded: read its file, write to its socket, manage its memory and its
-// threads, tell the time. Everything else (opening files, making sockets, starting processes,
-// signalling) fails with EPERM: the child runs on with an error rather than being killed, so it
-// still sends what it found. Compiled once in the worker, switched on in each child.
+// everything it needs is loaded: read its file, write to its socket, manage its memory (never
+// executable), tell the time. Everything else (opening files, making sockets, starting threads
+// or processes, signalling, setting limits) fails with EPERM: the child runs on with an error
+// rather than being killed, so it still sends what it found. Compiled once in the worker, switched
+// on in each child.
 class SyscallFilter {
   public:
     // answer_socket: the only descriptor the child may write to, besides standard error for
@@ -17,7 +18,8 @@ class SyscallFilter {
     explicit SyscallFilter(int answer_socket);
 
     bool valid() const { return !program_.empty(); }
-    // Switches the filter on for every thread of the calling process, for good.
+    // Switches the filter on for every thread of the calling process, for good. A call of
+    // another architecture then ends the whole process.
     bool apply() const;
 
   private:

@@ -7,6 +7,7 @@
 #include "analysis_child.h"
 #include "child_limits.h"
 #include "engine_interface.h"
+#include "error_relay.h"
 #include "regular_file.h"
 #include "worker_protocol.h"
 
@@ -118,6 +119,11 @@ int main(int argc, char** argv) {
     const EngineInterface* engine = load_engine(argv[1], why);
     if (!engine) {
         send_all(library_socket, why);
+        return 1;
+    }
+    // Only a pipe, never the user's terminal, reaches the children as their standard error.
+    if (!relay_standard_error()) {
+        send_all(library_socket, "standard error cannot be relayed");
         return 1;
     }
     const CharacterSets character_sets; // loaded for the worker's life

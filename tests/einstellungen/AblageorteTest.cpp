@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <pwd.h>
@@ -348,5 +350,30 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The windows that a call with several files opens for the further files may scan at once:
+// each has a script of its own, and the first keeps "video.avs".
+TEST(Skriptname, EigenerFuerJedesWeitereFenster) {
+    const Programmordner programm;
+    const auto name = [&](const char* fenster) {
+        const auto bericht =
+            programm.StarteMit({"/usr/bin/env", "-u", "SPURLUPE_FENSTER", fenster}, {});
+        EXPECT_EQ(bericht.Status(), 0) << bericht.Ausgabe();
+        return fs::path(bericht.Wert("skriptdatei")).filename().string();
+    };
+    EXPECT_EQ(name("SPURLUPE_FENSTER="), "video.avs");
+    const std::string zweites = name("SPURLUPE_FENSTER=1");
+    const std::string drittes = name("SPURLUPE_FENSTER=2");
+    for (const std::string& skript : {zweites, drittes})
+        EXPECT_TRUE(skript.size() > 10 && skript.starts_with("video-") &&
+                    skript.ends_with(".avs") &&
+                    std::all_of(skript.begin() + 6, skript.end() - 4, ::isdigit))
+            << skript;
+    EXPECT_NE(zweites, drittes);
+}
 
 } // namespace

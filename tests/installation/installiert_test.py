@@ -6,6 +6,7 @@ INSTALLED_FILE: every file and link the installation puts down, relative to the 
 one named Spurlupe is the program."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -133,17 +134,42 @@ def texte_von(programmname):
     return texte
 
 
+def befehl(eintrag, gruppe):
+    """The Exec line of a group of a menu entry, split into its words."""
+    drin = False
+    with open(eintrag, encoding="utf-8") as datei:
+        for zeile in datei:
+            zeile = zeile.strip()
+            if zeile.startswith("["):
+                drin = zeile == f"[{gruppe}]"
+            elif drin and zeile.startswith("Exec="):
+                return shlex.split(zeile[len("Exec="):])
+    return None
+
+
 def mehrere_dateien(prefix, heim, fixtures):
-    """A selection as a file manager passes it: an address of a local file with an escape in
-    it, a relative name, and a web address. Each gets a window of its own, standing apart; the
-    address's file is analysed, and the web address is refused with its reason."""
-    adresse = "file://" + os.path.join(fixtures, "xvid%5Fmp3.avi")
-    umgebung = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=heim)
+    """A selection as a file manager passes it to the context menu's "Medieneigenschaften": an
+    address of a local file with an escape in it, a relative name, and a web address. Each
+    gets a window of its own, standing apart; the address's file is analysed, and the web
+    address is refused with its reason. The menu entry's "Open with" starts the same."""
+    dateien = ["file://" + os.path.join(fixtures, "xvid%5Fmp3.avi"), "mpeg1.m1v",
+               "https://example.org/film.mkv"]
+    aktion = befehl(os.path.join(
+        prefix, "share", "kio", "servicemenus", "de.spurlupe.Spurlupe.Medieneigenschaften.desktop"),
+        "Desktop Action medieneigenschaften")
+    oeffnen_mit = befehl(os.path.join(prefix, "share", "applications", "de.spurlupe.Spurlupe.desktop"),
+                         "Desktop Entry")
+    pruefe(aktion == ["spurlupe", "%F"] and oeffnen_mit == aktion,
+           f"Exec: Medieneigenschaften {aktion}, Menüeintrag {oeffnen_mit}")
+    if aktion is None or "%F" not in aktion:
+        return
+    stelle = aktion.index("%F")
+    aufruf = aktion[:stelle] + dateien + aktion[stelle + 1:]
+    umgebung = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=heim,
+                    PATH=os.path.join(prefix, "bin") + ":" + os.environ.get("PATH", ""))
     for name in ("QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
         umgebung.pop(name, None)
-    programm = subprocess.Popen([os.path.join(prefix, "bin", "spurlupe"), "-platform", "xcb",
-                                 adresse, "mpeg1.m1v", "https://example.org/film.mkv"],
-                                cwd=fixtures, env=umgebung)
+    programm = subprocess.Popen(aufruf, cwd=fixtures, env=umgebung)
     anzeige = xfenster.Anzeige()
     fenster = {}
     try:
