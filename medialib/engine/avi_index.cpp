@@ -91,7 +91,7 @@ std::optional<AviIndexedStream> idx1_stream(const RegularFile& file, int stream_
                             if (belongs_to(entry, stream_number)) {
                                 const std::uint32_t size = little_endian_32(entry + 12);
                                 stream.bytes += size;
-                                stream.chunks += size > 0;
+                                ++stream.chunks;
                             }
                         }) ||
         stream.chunks == 0)
@@ -163,7 +163,7 @@ bool add_standard_index(const RegularFile& file, std::int64_t offset, AviIndexed
                           standard_index_entry_size, [&](const unsigned char* entry) {
                               const std::uint32_t size = little_endian_32(entry + 4) & size_mask;
                               stream.bytes += size;
-                              stream.chunks += size > 0;
+                              ++stream.chunks;
                           });
 }
 

@@ -22,8 +22,8 @@ std::vector<std::uint32_t> avi_indexed_chunk_sizes(const RegularFile& file, int 
 // index for the stream (a cut or streamed file).
 struct AviIndexedStream {
     std::int64_t bytes = 0;
-    // Empty chunks aside: they only hold the place of a frame that was dropped or that the
-    // encoder's delay left out, and libavformat hands out no packet for them.
+    // Empty chunks included: each holds the place of a frame that was dropped or repeated, and
+    // so a frame's time, though libavformat hands out no packet for it.
     std::int64_t chunks = 0;
 };
 std::optional<AviIndexedStream> avi_indexed_stream(const RegularFile& file, int stream_number);

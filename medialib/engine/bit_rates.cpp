@@ -89,16 +89,11 @@ std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::
         stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
     if (sizes.empty() || rate.num <= 0 || rate.den <= 0)
         return 0;
-    // Empty chunks only hold a frame's place (a dropped frame, or the encoder's delay).
+    // An empty chunk is a frame too (a dropped or repeated one): it takes a frame's time.
     double bytes = 0;
-    std::size_t frames = 0;
-    for (std::uint32_t size : sizes) {
+    for (std::uint32_t size : sizes)
         bytes += size;
-        frames += size > 0;
-    }
-    if (frames == 0)
-        return 0;
-    return bits_per_second(bytes / static_cast<double>(frames), av_q2d(av_inv_q(rate)),
+    return bits_per_second(bytes / static_cast<double>(sizes.size()), av_q2d(av_inv_q(rate)),
                            Rounding::Down);
 }
 

@@ -27,8 +27,8 @@ std::string bit_rate_mode(const AVStream& stream, std::span<const std::uint32_t>
 // position alone.
 std::vector<std::uint32_t> indexed_frame_sizes(const AVStream& stream, int max_entries);
 
-// The rate the frames of the given sizes make at the stream's frame rate, empty chunks (place
-// holders for dropped frames) aside; exact when they are all of the stream's frames. 0 when
+// The rate the frames of the given sizes make at the stream's frame rate, empty chunks (dropped
+// or repeated frames) counted as frames; exact when they are all of the stream's frames. 0 when
 // there are none or the frame rate is unknown.
 std::int64_t rate_from_frame_sizes(const AVStream& stream, std::span<const std::uint32_t> sizes);
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint32_t ebml_header_id = 0x1A45DFA3;
 constexpr std::uint32_t doc_type_id = 0x4282;
+constexpr std::uint32_t segment_id = 0x18538067;
 
 // Reads EBML's variable-length integers: the count of leading zero bits of the first byte
 // gives the length. Every read checks the bytes left, so nothing runs past the view.
@@ -52,6 +53,7 @@ class EbmlReader {
     }
 
     bool at_end() const { return at_ >= bytes_.size(); }
+    std::size_t position() const { return at_; }
 
   private:
     std::optional<std::uint64_t> vint(int longest, bool keep_marker) {
@@ -97,6 +99,19 @@ std::optional<std::string> ebml_doc_type(std::string_view first_bytes) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::uint64_t> ebml_segment_end(std::string_view first_bytes) {
+    EbmlReader file(first_bytes);
+    if (file.id() != ebml_header_id)
+        return std::nullopt;
+    std::optional<std::uint64_t> header_size = file.size();
+    if (!header_size || !file.take(*header_size) || file.id() != segment_id)
+        return std::nullopt;
+    std::optional<std::uint64_t> segment_size = file.size();
+    if (!segment_size || *segment_size > UINT64_MAX - file.position())
+        return std::nullopt;
+    return file.position() + *segment_size;
 }
 
 } // namespace medialib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,11 @@ constexpr std::size_t ebml_header_bytes = 256;
 // first_bytes; nullopt when the bytes start no EBML header or it names no DocType there.
 // Element sizes are checked against the bytes at hand, so damaged or huge sizes end the search.
 std::optional<std::string> ebml_doc_type(std::string_view first_bytes);
+
+// Where the Segment that follows the EBML header ends, counted from the file's start, as its
+// size states it; nullopt when first_bytes hold no such Segment start or its size is the
+// "unknown" of a live stream. A file shorter than that was cut short: its header's duration
+// speaks of bytes it no longer holds.
+std::optional<std::uint64_t> ebml_segment_end(std::string_view first_bytes);
 
 } // namespace medialib

@@ -35,28 +35,46 @@ bool format_is(const AVFormatContext& context, std::string_view name) {
     return std::string_view(context.iformat->name) == name;
 }
 
-// A declared track rate can be an encoder's aim rather than what it made (FLV's onMetaData,
-// RealMedia's stream headers): 800 kbit/s of video in a file of 436 in all. Rates whose sum
-// the whole file cannot carry are not the tracks' rates.
+// Declared rates whose sum the whole file cannot carry are not the tracks' rates.
 constexpr double declared_rates_margin = 1.02;
-// Nor, in the containers whose declarations are such aims, rates that leave most of the file
-// to no track: 200 and 96 kbit/s declared in a file of 974 whose video packets carry 878. (Not
-// where a declared rate is the coding's own, as MP3's: a large cover picture beside the audio
-// is no track's either.)
-constexpr double aimed_rates_least_share = 0.5;
+// Nor is a rate under which a track's bytes over its own span would exceed the file's size:
+// the rule that gave it does not hold for this file. The margin covers a span the headers state
+// a frame longer than the packets' (one frame of 40 ms in a 2 s file).
+constexpr double track_bytes_margin = 1.02;
+// A Matroska file that holds less of its Segment than this was cut short.
+constexpr double segment_held_share = 0.99;
+// A play time is contradicted by the tracks' own durations, where each states one, when it is
+// more than this many times the longest and more than a second longer (an MP4 whose movie header
+// holds the all-ones "unknown" while its sample tables time 1 s of media).
+constexpr double track_durations_factor = 2;
 
+// The rates an encoder aimed at rather than what it made: FLV's onMetaData, RealMedia's stream
+// headers (800 kbit/s of video declared in a file of 436 in all, 200 in one whose video packets
+// carry 878).
 bool declares_aims(const AVFormatContext& context) {
     return format_is(context, "flv") || format_is(context, "rm");
+}
+
+bool is_adpcm(AVCodecID codec) {
+    return codec >= AV_CODEC_ID_ADPCM_IMA_QT && codec < AV_CODEC_ID_AMR_NB;
+}
+
+// An MP3 without a header that counts its frames states one rate throughout only where every
+// frame was seen to carry it.
+bool mpeg_audio_rate_is_constant(const MpegAudioStart& mpeg_audio) {
+    return !mpeg_audio.has_rate_header && !mpeg_audio.rates_differ && mpeg_audio.every_frame_seen;
 }
 
 // Where the headers give no play time, libavformat derives one from the bit rate, which is
 // often far off and then not shown. For plain PCM the rate is constant and exactly known, so
 // the bytes after the header over that rate are the play time (but for trailing chunks such as
 // an AVI's index, a few milliseconds' worth). DV too: every frame has the same size, from
-// which libavformat's rate comes.
-bool rate_is_exact_throughout(const AVFormatContext& context) {
+// which libavformat's rate comes; and an MP3 whose every frame was seen at one rate.
+bool rate_is_exact_throughout(const AVFormatContext& context, const MpegAudioStart& mpeg_audio) {
     if (format_is(context, "dv"))
         return context.bit_rate > 0;
+    if (format_is(context, "mp3"))
+        return mpeg_audio_rate_is_constant(mpeg_audio);
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVCodecParameters& codec = *context.streams[i]->codecpar;
         if (!is_plain_pcm(codec) || codec.bit_rate != uncompressed_audio_bit_rate(codec))
@@ -65,23 +83,79 @@ bool rate_is_exact_throughout(const AVFormatContext& context) {
     return context.nb_streams > 0;
 }
 
-std::optional<double> play_time_seconds(const AVFormatContext& context) {
-    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0 ||
-        (context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
-         !rate_is_exact_throughout(context)))
-        return std::nullopt;
-    return static_cast<double>(context.duration) / AV_TIME_BASE;
+// A cover picture is part of the header's tags, not a stream of the play time.
+bool is_play_stream(const AVStream& stream) {
+    return !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
-// libavformat's rate for AAC in an ADTS stream is the mean of the first frames it read: the
-// frame headers state none.
-// So is its rate for an MP3 whose frames declare different rates without a VBR header to count
-// them: the first frame's.
-bool header_states_rate(const AVFormatContext& context, const AVStream& stream,
-                        const MpegAudioStart& mpeg_audio) {
-    if (format_is(context, "mp3") && !mpeg_audio.has_rate_header && mpeg_audio.rates_differ)
+// The longest of the play streams' own durations in seconds; nullopt unless every one states
+// one.
+std::optional<double> longest_track_duration(const AVFormatContext& context) {
+    std::optional<double> longest;
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream& stream = *context.streams[i];
+        if (!is_play_stream(stream))
+            continue;
+        if (stream.duration == AV_NOPTS_VALUE || stream.duration <= 0 ||
+            stream.time_base.num <= 0 || stream.time_base.den <= 0)
+            return std::nullopt;
+        const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+        longest = std::max(longest.value_or(0), seconds);
+    }
+    return longest;
+}
+
+// What the analysis learnt before libavformat read any frames, and how the reading ended.
+struct FileStart {
+    std::optional<std::string> riff_form;
+    std::optional<std::string> ebml_doc_type;
+    // Where a Matroska file's Segment ends as its size states it.
+    std::optional<std::uint64_t> segment_end;
+    // Where the headers end; for Ogg, every byte that is no data packet's.
+    std::int64_t header_bytes = 0;
+    // The reading stopped at the work bound: what libavformat derived from the part it read
+    // (a play time from the last timestamp it saw) says nothing about the whole file.
+    bool cut = false;
+    MpegAudioStart mpeg_audio;
+};
+
+// A header's play time that the file itself contradicts: a Matroska file cut short (18:52 in the
+// header, 1.7 s of it left), or one far beyond what every track's own duration gives.
+bool play_time_contradicted(const MediaInput& input, const FileStart& start, double seconds) {
+    if (start.segment_end && static_cast<double>(input.file().size()) <
+                                 static_cast<double>(*start.segment_end) * segment_held_share)
+        return true;
+    const std::optional<double> longest = longest_track_duration(input.context());
+    return longest && seconds > *longest * track_durations_factor && seconds > *longest + 1;
+}
+
+std::optional<double> play_time_seconds(const MediaInput& input, const FileStart& start) {
+    const AVFormatContext& context = input.context();
+    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0 ||
+        (context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
+         !rate_is_exact_throughout(context, start.mpeg_audio)))
+        return std::nullopt;
+    const double seconds = static_cast<double>(context.duration) / AV_TIME_BASE;
+    if (play_time_contradicted(input, start, seconds))
+        return std::nullopt;
+    return seconds;
+}
+
+// Whether the rate libavformat took from the track's headers is its exact rate. Not where it is
+// a mean of the first frames read (AAC in ADTS frames, whose headers state none; an MP3 whose
+// frames declare different rates without a VBR header to count them, or whose frames beyond the
+// first 64 KiB were not seen: a silent start at 32 kbit/s says nothing of the music after it);
+// nor where the header states an aim or a nominal rate: FLV's and RealMedia's, Vorbis's nominal
+// rate, the byte rate of an ADPCM format chunk (they stray 20-70 % from what the files hold).
+bool header_rate_is_exact(const AVFormatContext& context, const AVStream& stream,
+                          const MpegAudioStart& mpeg_audio) {
+    const AVCodecID codec = stream.codecpar->codec_id;
+    if (format_is(context, "mp3") && !mpeg_audio.has_rate_header &&
+        !mpeg_audio_rate_is_constant(mpeg_audio))
         return false;
-    return !(format_is(context, "aac") && stream.codecpar->codec_id == AV_CODEC_ID_AAC);
+    if (declares_aims(context) || codec == AV_CODEC_ID_VORBIS || is_adpcm(codec))
+        return false;
+    return !(format_is(context, "aac") && codec == AV_CODEC_ID_AAC);
 }
 
 std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time,
@@ -91,20 +165,19 @@ std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> pla
                                Rounding::Down);
     }
     const AVFormatContext& context = input.context();
+    // Without streams' rates libavformat's total is the size over its play time: not where that
+    // play time was not taken (a cut file's, one its tracks contradict).
+    if (context.duration > 0 && context.duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+        return 0;
     // libavformat's own total adds the streams' values, the "variable" marker and rates it
     // averaged over a few frames included.
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
         if (has_variable_rate_marker(*stream.codecpar) ||
-            !header_states_rate(context, stream, mpeg_audio))
+            !header_rate_is_exact(context, stream, mpeg_audio))
             return 0;
     }
     return context.bit_rate > 0 ? context.bit_rate : 0;
-}
-
-// A cover picture is part of the header's tags, not a stream of the play time.
-bool is_play_stream(const AVStream& stream) {
-    return !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
 int play_streams(const AVFormatContext& context) {
@@ -166,8 +239,8 @@ AviIndexes read_avi_indexes(const MediaInput& input) {
 }
 
 // The rate of a track's chunks as an AVI file's indexes list them, over the track's duration:
-// for video one frame per chunk that holds one, else the stream's length from its header, else
-// the file's play time.
+// for video one frame per chunk, empty ones included, else the stream's length from its header,
+// else the file's play time.
 std::int64_t chunk_index_rate(const std::optional<AviIndexedStream>& indexed,
                               const AVStream& stream, std::optional<double> play_time) {
     if (!indexed)
@@ -182,18 +255,13 @@ std::int64_t chunk_index_rate(const std::optional<AviIndexedStream>& indexed,
     return bits_per_second(static_cast<double>(indexed->bytes), seconds);
 }
 
-// Forgets the declared rates when their sum exceeds what the whole file carries, or, where
-// they are aims that every track declares, when they leave most of it to none.
-void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t overall,
-                                    bool aims_of_every_track) {
+// Forgets the declared rates when their sum exceeds what the whole file carries.
+void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t overall) {
     double declared = 0;
     for (const TrackRate& rate : rates)
         declared +=
             rate.source == RateSource::Declared ? static_cast<double>(rate.bits_per_second) : 0;
-    const auto whole = static_cast<double>(overall);
-    const bool too_much = declared > whole * declared_rates_margin;
-    const bool too_little = aims_of_every_track && declared < whole * aimed_rates_least_share;
-    if (overall <= 0 || !(too_much || too_little))
+    if (overall <= 0 || declared <= static_cast<double>(overall) * declared_rates_margin)
         return;
     for (TrackRate& rate : rates) {
         if (rate.source == RateSource::Declared)
@@ -201,17 +269,22 @@ void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t 
     }
 }
 
-// What the analysis learnt before libavformat read any frames, and how the reading ended.
-struct FileStart {
-    std::optional<std::string> riff_form;
-    std::optional<std::string> ebml_doc_type;
-    // Where the headers end; for Ogg, every byte that is no data packet's.
-    std::int64_t header_bytes = 0;
-    // The reading stopped at the work bound: what libavformat derived from the part it read
-    // (a play time from the last timestamp it saw) says nothing about the whole file.
-    bool cut = false;
-    MpegAudioStart mpeg_audio;
-};
+// The track's own span in seconds: its duration where its header states one, else the play
+// time; 0 when neither is known.
+double track_seconds(const AVStream& stream, std::optional<double> play_time) {
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && stream.time_base.num > 0 &&
+        stream.time_base.den > 0)
+        return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    return play_time.value_or(0);
+}
+
+// The rate, or 0 where the track's bytes at that rate over its span would exceed the file.
+std::int64_t within_file(std::int64_t bits_per_second, const AVStream& stream,
+                         std::optional<double> play_time, std::int64_t file_size) {
+    const double bytes =
+        static_cast<double>(bits_per_second) / 8 * track_seconds(stream, play_time);
+    return bytes > static_cast<double>(file_size) * track_bytes_margin ? 0 : bits_per_second;
+}
 
 // avi is null where the headers' answers are described: an AVI's tracks then go without what its
 // indexes tell.
@@ -241,7 +314,7 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
     std::optional<double> play_time =
         start.cut && context.duration_estimation_method != AVFMT_DURATION_FROM_STREAM
             ? std::nullopt
-            : play_time_seconds(context);
+            : play_time_seconds(input, start);
     if (play_time)
         general.set("PlayTime_String1", format_play_time(*play_time));
     std::int64_t overall = overall_bit_rate(input, play_time, start.mpeg_audio);
@@ -259,20 +332,18 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
     std::vector<TrackRate> rates;
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
-        RateSurroundings surroundings{header_states_rate(context, stream, start.mpeg_audio),
+        RateSurroundings surroundings{header_rate_is_exact(context, stream, start.mpeg_audio),
                                       is_audio(stream) ? start.mpeg_audio.header_bit_rate : 0,
                                       avi ? chunk_index_rate(avi->streams[i], stream, play_time)
                                           : 0,
                                       sizes_listed, is_play_stream(stream) ? lone_rate : 0};
-        rates.push_back(exact_track_rate(stream, surroundings));
+        TrackRate rate = exact_track_rate(stream, surroundings);
+        if (within_file(rate.bits_per_second, stream, play_time, input.file().size()) == 0)
+            rate = TrackRate{};
+        rates.push_back(rate);
     }
-    bool every_track_declares = true;
-    for (unsigned i = 0; i < context.nb_streams; ++i)
-        every_track_declares &=
-            !is_play_stream(*context.streams[i]) || rates[i].source == RateSource::Declared;
     if (play_time)
-        drop_impossible_declared_rates(rates, overall,
-                                       declares_aims(context) && every_track_declares);
+        drop_impossible_declared_rates(rates, overall);
     for (unsigned i = 0; i < context.nb_streams; ++i) {
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];
@@ -285,7 +356,8 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
             // whose sizes would overstate the rate.
             if (avi)
                 surroundings.estimated_bit_rate =
-                    rate_from_frame_sizes(stream, surroundings.frame_sizes);
+                    within_file(rate_from_frame_sizes(stream, surroundings.frame_sizes), stream,
+                                play_time, input.file().size());
             describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
         } else if (is_audio(stream)) {
             AudioSurroundings surroundings{is_riff, rate,
@@ -328,7 +400,12 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     std::optional<RegularFile> file(std::move(opened));
     report.general().set("FileSize_String4", format_file_size(file->size()));
     const std::string first_bytes = file->read_start(ebml_header_bytes);
-    FileStart start{riff_form_type(first_bytes), ebml_doc_type(first_bytes), 0, false, {}};
+    FileStart start{riff_form_type(first_bytes),
+                    ebml_doc_type(first_bytes),
+                    ebml_segment_end(first_bytes),
+                    0,
+                    false,
+                    {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
     // libavformat would load an AVI's whole index from the end of the file; read as a stream,
@@ -344,6 +421,8 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
         return report;
     }
     start.header_bytes = avio_tell(input->context().pb);
+    if (format_is(input->context(), "mp3"))
+        start.mpeg_audio = read_mpeg_audio_start(input->file());
     MediaReport from_headers = report;
     describe_file(*input, start, nullptr, from_headers);
     if (headers)
@@ -356,8 +435,6 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     // track's rate asks for them, and walking the pages grows with the file.
     if (format_is(context, "ogg") && play_streams(context) == 1)
         start.header_bytes = ogg_non_packet_bytes(input->file());
-    if (format_is(context, "mp3"))
-        start.mpeg_audio = read_mpeg_audio_start(input->file());
     const std::optional<AviIndexes> avi =
         riff_form == "AVI " ? std::optional(read_avi_indexes(*input)) : std::nullopt;
     describe_file(*input, start, avi ? &*avi : nullptr, report);

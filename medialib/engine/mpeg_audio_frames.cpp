@@ -94,7 +94,15 @@ const unsigned char* at(const std::string& bytes, std::size_t offset) {
     return reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
 }
 
-// A frame header at offset whose next frame follows where its length says.
+// Whether the frames ended at offset end the file's audio: nothing, a cut last frame, or the tags
+// a file may end with (ID3v1, APE) follow them.
+bool ends_the_audio(const std::string& bytes, std::size_t offset) {
+    return offset + 4 > bytes.size() || bytes.compare(offset, 3, "TAG") == 0 ||
+           bytes.compare(offset, 8, "APETAGEX") == 0;
+}
+
+// A frame header at offset whose next frame (or the end of the audio) follows where its length
+// says.
 std::optional<FrameHeader> frame_at(const std::string& bytes, std::size_t offset) {
     if (offset + 4 > bytes.size())
         return std::nullopt;
@@ -102,7 +110,7 @@ std::optional<FrameHeader> frame_at(const std::string& bytes, std::size_t offset
     if (!header)
         return std::nullopt;
     const std::size_t next = offset + header->length;
-    if (next + 4 <= bytes.size() && !parse_header(at(bytes, next)))
+    if (!ends_the_audio(bytes, next) && !parse_header(at(bytes, next)))
         return std::nullopt;
     return header;
 }
@@ -167,12 +175,14 @@ MpegAudioStart read_mpeg_audio_start(const RegularFile& file) {
         offset += first->length;
         first = frame_at(bytes, offset);
     }
-    for (std::optional<FrameHeader> frame = first; frame && offset < frames_read_bytes;
-         frame = frame_at(bytes, offset)) {
+    std::optional<FrameHeader> frame = first;
+    for (; frame && offset < frames_read_bytes; frame = frame_at(bytes, offset)) {
         if (frame->bit_rate_index != first->bit_rate_index)
             start.rates_differ = true;
         offset += frame->length;
     }
+    start.every_frame_seen = !frame && bytes.size() < sync_search_bytes + frames_read_bytes &&
+                             ends_the_audio(bytes, offset);
     return start;
 }
 

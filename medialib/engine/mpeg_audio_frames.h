@@ -17,6 +17,10 @@ struct MpegAudioStart {
     // The frames after the first declare different rates: a VBR stream, whose first frame's
     // rate says nothing about the whole.
     bool rates_differ = false;
+    // The frames read reach the end of the file (or of its audio, where a tag follows): every
+    // frame's rate was seen. Else the frames after the first 64 KiB may differ, as the loud
+    // part after a silent start does.
+    bool every_frame_seen = false;
 };
 
 // Reads the ID3v2 tag's size, the first frame and the frames of the next 64 KiB.

@@ -6,7 +6,7 @@
 namespace medialib {
 
 TrackRate exact_track_rate(const AVStream& stream, const RateSurroundings& surroundings) {
-    if (surroundings.header_states_rate) {
+    if (surroundings.header_rate_is_exact) {
         if (surroundings.rate_header_rate > 0)
             return {surroundings.rate_header_rate, RateSource::Declared};
         if (std::int64_t declared = declared_bit_rate(*stream.codecpar); declared > 0)

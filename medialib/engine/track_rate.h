@@ -26,8 +26,9 @@ struct TrackRate {
 // What the file around a track tells about its rate.
 struct RateSurroundings {
     // False where libavformat's value for the track is a mean over the first frames it read
-    // rather than anything a header states (raw AAC, whose frame headers state no rate).
-    bool header_states_rate = true;
+    // rather than anything a header states (raw AAC, whose frame headers state no rate), or a
+    // rate the header states only as an aim or a nominal value (FLV's, Vorbis's).
+    bool header_rate_is_exact = true;
     // Where a VBR header (MP3's Xing, VBRI) counts the stream's bytes and frames: the rate they
     // give without the header frame, in place of libavformat's, which counts it; else 0.
     std::int64_t rate_header_rate = 0;

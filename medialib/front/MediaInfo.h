@@ -245,15 +245,24 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *   FileSize_String4     "4.35 MiB", "44 bytes"; given for every readable regular file
  *   OveralBitrate_String "1 024 kbit/s": file size over play time, or, without a play time, the
  *                        sum of the rates the streams' headers state (none when one of them
- *                        states only "variable", or, as raw AAC and an MP3 whose frames declare
- *                        different rates without a Xing or VBRI header, nothing true)
+ *                        states only "variable", or, as raw AAC, an MP3 without a Xing or VBRI
+ *                        header whose frames were not all seen at one rate, and the nominal
+ *                        rates Bitrate names below, nothing exact; none where the play time was
+ *                        left out as the file contradicts it)
  *   PlayTime_String1     "00:01:23.456" when the headers or the timestamps near the start and
  *                        end of the file give it, or, where every stream is plain PCM, the
  *                        bytes after the header over their exact rate (a PCM-only AVI, a WAVE
  *                        whose header gives no length), or, for DV, the size over the fixed
  *                        frame size (120 000 bytes at 29.97 fps, 144 000 at 25 fps) times the
- *                        frame duration; "" when only a bit-rate guess would (a VBR MP3
- *                        without a Xing or VBRI header)
+ *                        frame duration, or, for an MP3 without a Xing or VBRI header whose
+ *                        every frame (the file being at most 64 KiB of them) states one rate,
+ *                        the size over that rate; "" when only a bit-rate guess would (an MP3
+ *                        without a Xing or VBRI header otherwise), and "" where the file
+ *                        contradicts its header's duration: a Matroska file that holds less
+ *                        than 99 % of the Segment its header sizes (a cut file), or a duration
+ *                        more than twice and more than 1 s longer than the longest of its
+ *                        tracks where each states its own (an MP4 whose movie header holds the
+ *                        all-ones "unknown")
  *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
  *                        media, "" for a file not recognised as media. A RIFF form libavformat
  *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
@@ -284,15 +293,19 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                           "variable"; in MPEG-4 files libavformat's value, the sum of
  *                           the sample sizes in the sample tables over the track's duration;
  *                           for an MP3 with a Xing or VBRI header, its byte count less the
- *                           header frame itself over its frame count's duration; an MP3 whose
- *                           frames in the first 64 KiB declare different rates, without such
- *                           a header, states none). Declared rates whose sum exceeds the
- *                           overall rate by more than 2 % state an encoder's aim, not the
- *                           tracks' rates (FLV's onMetaData, RealMedia's stream headers), and
- *                           none of them is answered;
+ *                           header frame itself over its frame count's duration; an MP3
+ *                           without such a header states none unless its every frame was seen
+ *                           at one rate, the file holding at most 64 KiB of them: a silent
+ *                           start at 32 kbit/s says nothing of what follows). Not a header's
+ *                           aim or nominal value, which strays 20-70 % from what the file
+ *                           holds: FLV's onMetaData, RealMedia's stream headers, Vorbis's
+ *                           nominal rate, an ADPCM format chunk's byte rate. Declared rates
+ *                           whose sum exceeds the overall rate by more than 2 % are none of
+ *                           them answered;
  *                        2. for AVI: the sum of the sizes of the track's chunks as the OpenDML
  *                           indexes list them (every RIFF part), else the idx1 index, over the
- *                           track's duration (video: its non-empty chunks at the frame rate);
+ *                           track's duration (video: its chunks at the frame rate, empty ones,
+ *                           a dropped frame's each, included);
  *                           chunk headers, padding and the indexes are no track's (the
  *                           indexes are read whole: 8 to 16 bytes per chunk, a few MB for a
  *                           film of some hours);
@@ -310,21 +323,25 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                           packet, and every later page's own header, in files of up to
  *                           16 384 pages; elsewhere what libavformat read before the first
  *                           frame).
+ *                        A rate under which the track's bytes over its duration (else the play
+ *                        time) would exceed the file's size by more than 2 % is not answered:
+ *                        the rule that gave it does not hold for the file.
  *                        Nothing else, unless MediaInfoA_Option "Measure" measured it. By
  *                        container, the rate comes from: WAVE, the format chunk; AVI, the
- *                        format chunk (audio), the indexes (2); MPEG-4 and
+ *                        format chunk (audio, not ADPCM), the indexes (2); MPEG-4 and
  *                        QuickTime, the sample tables; Matroska and WebM, the statistics tags
  *                        (none without them); MPEG-PS and MPEG-TS, the stream headers (MPEG
  *                        audio; MPEG video only where its sequence header states a rate);
  *                        FLAC and Ogg of one track, 5; MP3, the Xing or VBRI header, else the
- *                        frame headers when they agree; AC-3 files, their frame headers; MPEG
- *                        video elementary streams, the sequence header, else 5 when the file
- *                        gives a play time; FLV and RealMedia, their declared rates within the
- *                        2 % bound; DV, the codec's nominal rate; raw AAC, nothing (its frame
- *                        headers state no rate and no length).
+ *                        frame headers when every one was seen to agree; AC-3 files, their
+ *                        frame headers; MPEG video elementary streams, the sequence header,
+ *                        else 5 when the file gives a play time; FLV and RealMedia, nothing;
+ *                        DV, the codec's nominal rate; raw AAC, nothing (its frame headers
+ *                        state no rate and no length).
  *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video (where 2 could
  *                        not be read whole) the mean size of the first 250 frames its index
- *                        lists times the frame rate; for PCM
+ *                        lists, empty chunks counted, times the frame rate, within the file's
+ *                        size as Bitrate is; for PCM
  *                        audio bits per sample times sampling rate times channels.
  *                        Bit-rate texts never contain a hyphen, and have at least two
  *                        significant digits: below 1 000 bit/s in whole bit/s ("850 bit/s"),

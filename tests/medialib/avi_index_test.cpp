@@ -110,9 +110,9 @@ TEST(AviIndexedStream, TakesTheOpenDmlIndexesOverIdx1) {
     ASSERT_TRUE(opened);
     std::optional<AviIndexedStream> stream = avi_indexed_stream(*opened, 0);
     ASSERT_TRUE(stream);
-    // 100 + 200 + 300; the empty chunk is no frame.
+    // 100 + 200 + 300; the empty chunk is a frame too, a dropped one.
     EXPECT_EQ(stream->bytes, 600);
-    EXPECT_EQ(stream->chunks, 3);
+    EXPECT_EQ(stream->chunks, 4);
 }
 
 TEST(AviIndexedStream, FallsBackToIdx1AndKeepsStreamsApart) {

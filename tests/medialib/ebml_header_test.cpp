@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
 
 using medialib::ebml_doc_type;
+using medialib::ebml_segment_end;
 
 using namespace std::string_literals;
 
@@ -62,6 +65,42 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"cut inside the id", "\x1A\x45\xDF"s, nullptr},
         HeaderCase{"cut inside the size", "\x1A\x45\xDF\xA3\x40"s, nullptr},
         HeaderCase{"RIFF", "RIFF\x24\x00\x00\x00WAVE"s, nullptr}, HeaderCase{"empty", "", nullptr}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+struct SegmentCase {
+    const char* what;
+    std::string bytes;
+    std::optional<std::uint64_t> end;
+};
+
+void PrintTo(const SegmentCase& segment, std::ostream* out) {
+    *out << segment.what;
+}
+
+class SegmentEnd : public ::testing::TestWithParam<SegmentCase> {};
+
+TEST_P(SegmentEnd, IsTheSegmentsStartPlusItsStatedSize) {
+    EXPECT_EQ(ebml_segment_end(GetParam().bytes), GetParam().end);
+}
+
+const std::string segment = "\x18\x53\x80\x67"s;
+// 16 bytes of EBML header (id, size, version, DocType "webm"): the Segment starts at 16.
+const std::string webm_header = header(version + webm);
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, SegmentEnd,
+    ::testing::Values(
+        SegmentCase{"one-byte size", webm_header + segment + "\x90", 16 + 5 + 16},
+        SegmentCase{"eight-byte size", webm_header + segment + "\x01\x00\x00\x00\x00\x01\x00\x00"s,
+                    16 + 12 + 65536},
+        SegmentCase{"unknown size of a live stream", webm_header + segment + "\xFF", std::nullopt},
+        SegmentCase{"no Segment after the header", webm_header + "\x1F\x43\xB6\x75\x90"s,
+                    std::nullopt},
+        SegmentCase{"cut inside the Segment's size", webm_header + segment + "\x01\x00"s,
+                    std::nullopt},
+        SegmentCase{"header past the bytes read",
+                    "\x1A\x45\xDF\xA3\x01\x7F\xFF\xFF\xFF\xFF\xFF\xF0"s + webm, std::nullopt},
+        SegmentCase{"no EBML header", segment + "\x90", std::nullopt}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

@@ -80,15 +80,6 @@ class FixtureFile : public ::testing::TestWithParam<std::tuple<Build, std::strin
     const std::string& name() const { return std::get<1>(GetParam()); }
 };
 
-std::string case_name(const ::testing::TestParamInfo<std::tuple<Build, std::string>>& info) {
-    std::string name = build_name(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
 class RecordedFacts : public FixtureFile {};
 
 TEST_P(RecordedFacts, AreWhatTheLibraryAndTheFileSay) {
@@ -127,7 +118,7 @@ TEST_P(RecordedFacts, AreWhatTheLibraryAndTheFileSay) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, RecordedFacts,
                          ::testing::Combine(::testing::Values(Build::Full, Build::Only0_4),
                                             ::testing::ValuesIn(fixture_files())),
-                         case_name);
+                         build_and_file);
 
 class WholeFile : public FixtureFile {};
 
@@ -240,6 +231,6 @@ TEST_P(WholeFile, RiffFilesSayRiffMpegFamilySaysMpeg) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, WholeFile,
                          ::testing::Combine(::testing::Values(Build::Full, Build::Only0_4),
                                             ::testing::ValuesIn(whole_files())),
-                         case_name);
+                         build_and_file);
 
 } // namespace

@@ -80,7 +80,7 @@ const MeasuredField measured_fields[] = {
     {"tone.aac", 2, 0, "BitRate_String", ""},
     {"tone.aac", 0, 0, "PlayTime_String1", "00:00:02.043"},
     // What the headers state stays: the AVI index's video rate, the format chunk's MP3 rate.
-    {"xvid_mp3.avi", 1, 0, "Bitrate", "331 kbit/s"},
+    {"xvid_mp3.avi", 1, 0, "Bitrate", "325 kbit/s"},
     {"xvid_mp3.avi", 2, 0, "Bitrate", "128 kbit/s"},
 };
 

@@ -1,5 +1,6 @@
 #include "shared_library.h"
 
+#include <cctype>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -14,6 +15,15 @@ std::string build_name(Build build) {
 
 std::string fixture(const std::string& name) {
     return std::string(FIXTURE_DIR) + "/" + name;
+}
+
+std::string build_and_file(const ::testing::TestParamInfo<std::tuple<Build, std::string>>& info) {
+    std::string name = build_name(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 SharedLibrary::SharedLibrary(const std::string& path)

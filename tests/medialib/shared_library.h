@@ -23,6 +23,10 @@ std::string build_and_row(const ::testing::TestParamInfo<std::tuple<Build, Row>>
     return build_name(std::get<0>(info.param)) + "_" + std::to_string(info.index);
 }
 
+// Test names for suites that pair a build with a file name, the name's other characters than
+// letters and digits made underscores.
+std::string build_and_file(const ::testing::TestParamInfo<std::tuple<Build, std::string>>& info);
+
 class SharedLibrary {
   public:
     explicit SharedLibrary(const std::string& path);
