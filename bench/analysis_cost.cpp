@@ -2,8 +2,10 @@
 // in a library without a worker, loads the engine in-process) and the later Opens of the same
 // file, through the MediaInfo.so given. bench/analysis_cost.sh compares two libraries with it.
 //
-// Usage: analysis_cost LIBRARY FILE [LATER]   prints "first_ms=X" and "later_ms=Y" (median of
-//                                             LATER opens, default 50)
+// Usage: analysis_cost LIBRARY FILE [LATER]   prints "first_ms=X", "later_ms=Y" (median of
+//                                             LATER opens, default 50) and "worst5_ms=Z" (the
+//                                             slowest of the first five later opens, which a
+//                                             worker busy after the first would show)
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     for (int i = 0; i < later; ++i)
         times.push_back(open_ms(open, close, get, argv[2]));
+    if (!times.empty())
+        std::printf(
+            "worst5_ms=%.2f\n",
+            *std::max_element(times.begin(), times.begin() + std::min<std::ptrdiff_t>(5, later)));
     std::sort(times.begin(), times.end());
     if (!times.empty())
         std::printf("later_ms=%.2f\n", times[times.size() / 2]);

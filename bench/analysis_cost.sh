@@ -26,20 +26,23 @@ fi
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-measure() { # LIBRARY FILE -> "first later"
-    local firsts=() laters=()
+measure() { # LIBRARY FILE -> "first later worst_of_first_five"
+    local firsts=() laters=() worsts=()
     for _ in $(seq "$runs"); do
         out=$("$cost" "$1" "$2")
         firsts+=("$(sed -n 's/^first_ms=//p' <<<"$out")")
         laters+=("$(sed -n 's/^later_ms=//p' <<<"$out")")
+        worsts+=("$(sed -n 's/^worst5_ms=//p' <<<"$out")")
     done
-    echo "$(printf '%s\n' "${firsts[@]}" | median) $(printf '%s\n' "${laters[@]}" | median)"
+    echo "$(printf '%s\n' "${firsts[@]}" | median) $(printf '%s\n' "${laters[@]}" | median)" \
+        "$(printf '%s\n' "${worsts[@]}" | median)"
 }
 
-printf '%-16s %12s %12s %12s %12s\n' file first_other first_ours later_other later_ours
+printf '%-16s %11s %11s %11s %11s %11s %11s\n' file first_other first_ours later_other \
+    later_ours worst5_other worst5_ours
 for file in "${files[@]}"; do
-    read -r other_first other_later < <(measure "$other" "$file")
-    read -r our_first our_later < <(measure "$ours" "$file")
-    printf '%-16s %12s %12s %12s %12s\n' "$(basename "$file")" "$other_first" "$our_first" \
-        "$other_later" "$our_later"
+    read -r other_first other_later other_worst < <(measure "$other" "$file")
+    read -r our_first our_later our_worst < <(measure "$ours" "$file")
+    printf '%-16s %11s %11s %11s %11s %11s %11s\n' "$(basename "$file")" "$other_first" \
+        "$our_first" "$other_later" "$our_later" "$other_worst" "$our_worst"
 done

@@ -5,7 +5,8 @@
 # peak memory (VmHWM) read just before the program is ended:
 #   bare Qt window                         bench/bare_window.cpp
 #   Spurlupe, no MediaInfo.so found        the program alone in a folder
-#   Spurlupe with our MediaInfo.so         the program beside the library, its worker and engine
+#   Spurlupe with our MediaInfo.so         the program beside the library (and its engine and
+#                                          worker)
 #   filled window for FILE                 `Spurlupe FILE` when the program opens a file named on
 #                                          its command line; otherwise bench/first_analysis.cpp,
 #                                          the program's window opening FILE as soon as it is shown
@@ -15,8 +16,8 @@
 #   BUILD_DIR    a CMake build tree for the bench programs (configured from the repository if
 #                it has no cache yet); default build-bench
 #   RUNS         starts per case, default 7
-#   PROGRAM_DIR  the folder holding Spurlupe and MediaInfo.so (and spurlupe-worker and
-#                spurlupe-engine.so) to time, for instance an older build; default BUILD_DIR
+#   PROGRAM_DIR  the folder holding Spurlupe and MediaInfo.so (and spurlupe-engine.so and
+#                spurlupe-worker) to time, for instance an older build; default BUILD_DIR
 #   FILE         the file to open; default the AVI test fixture
 set -euo pipefail
 
@@ -31,8 +32,8 @@ work=/tmp/spurlupe-startup
 file=${4:-$work/fixtures/xvid_mp3.avi}
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target Spurlupe medialib window_timer bare_window first_analysis \
-    >/dev/null
+cmake --build "$build" -j2 --target Spurlupe medialib medialib_worker medialib_engine window_timer \
+    bare_window first_analysis >/dev/null
 [ -f "$work/fixtures/xvid_mp3.avi" ] || "$root/tests/fixtures/make-fixtures.sh" "$work/fixtures" >/dev/null
 
 export XDG_RUNTIME_DIR=$work/runtime
@@ -43,8 +44,8 @@ rm -rf "$work/with" "$work/without" "$work/bare"
 mkdir -p "$work/with" "$work/without" "$work/bare"
 cp "$programs/Spurlupe" "$work/without/"
 cp "$programs/Spurlupe" "$programs/MediaInfo.so" "$build/first_analysis" "$work/with/"
-# Without its worker beside it the library can only report sizes, and would be timed so.
-for part in spurlupe-worker spurlupe-engine.so; do
+# Without its worker beside it the library can only tell sizes.
+for part in spurlupe-engine.so spurlupe-worker; do
     [ ! -f "$programs/$part" ] || cp "$programs/$part" "$work/with/"
 done
 cp "$build/bare_window" "$work/bare/"

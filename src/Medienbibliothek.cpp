@@ -72,6 +72,15 @@ Pruefung Pruefe() {
     return pruefung;
 }
 
+void StarteVorab() {
+    if (!MediaInfoDll_0500::LadeDll0500())
+        return;
+    try {
+        MediaInfoDll_0500::A_Option(nullptr, "Worker_Start", "");
+    } catch (const Plattform::BibliotheksFehler&) {
+    }
+}
+
 bool Nutzbar() {
     return DllVersion != 0;
 }

@@ -31,6 +31,11 @@ struct Pruefung {
 // answer wins); a library that faults while telling it has told none. Shows nothing itself.
 Pruefung Pruefe();
 
+// Asks the library to start its analysis worker now, in the background (the extension's
+// "Worker_Start"), so that the first analysis finds FFmpeg loaded by then; returns at once. A
+// library without the extension ignores it, one that faults is left to the version check.
+void StarteVorab();
+
 // Whether a generation is in use at all; without one an analysis asks nothing.
 bool Nutzbar();
 

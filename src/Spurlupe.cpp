@@ -3,6 +3,7 @@
 #include "Fensterplattform.h"
 #include "InfoLesen.h"
 #include "Kommandozeile.h"
+#include "Medienbibliothek.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
             dateien.push_back(Dateipfad(datei));
     QApplication anwendung(argc, argv);
     RichteAnwendungEin();
+    // The library's worker loads FFmpeg on another processor while Qt builds the window: at
+    // once when a file waits for it, else once the window is up, so the window is not later.
+    if (!dateien.empty())
+        Medienbibliothek::StarteVorab();
     TForm1 Form1;
     // The windows for further files step aside from the stored place, so that none hides
     // another; each stores where it stands when it closes, so the last one closed counts.
@@ -37,6 +42,8 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &Form1,
                            [&Form1, datei = dateien.front()] { Form1.OeffneDatei(datei); });
         StarteWeitereFenster(aufruf.qtOptionen, {dateien.begin() + 1, dateien.end()});
+    } else {
+        QTimer::singleShot(0, &Form1, [] { Medienbibliothek::StarteVorab(); });
     }
     const int ergebnis = Programmende(Form1, anwendung.exec());
     // A further window's play-time script has a name of its own, and nobody else asks for it.

@@ -25,11 +25,22 @@ std::optional<RegularFile> RegularFile::open(const std::string& path) {
     return file;
 }
 
+namespace {
+
+FileIdentity identity_of(const struct stat& status) {
+    return FileIdentity{
+        static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+        static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
+        static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
 std::optional<RegularFile> RegularFile::adopt(UniqueFd fd) {
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return std::nullopt;
-    return RegularFile(std::move(fd), static_cast<std::int64_t>(opened.st_size));
+    return RegularFile(std::move(fd), identity_of(opened));
 }
 
 std::optional<RegularFile> RegularFile::duplicate() const {
@@ -40,10 +51,7 @@ std::optional<FileIdentity> RegularFile::identity() const {
     struct stat now {};
     if (::fstat(fd(), &now) != 0)
         return std::nullopt;
-    return FileIdentity{
-        static_cast<std::uint64_t>(now.st_dev), static_cast<std::uint64_t>(now.st_ino),
-        static_cast<std::int64_t>(now.st_size), static_cast<std::int64_t>(now.st_mtim.tv_sec),
-        static_cast<std::int64_t>(now.st_mtim.tv_nsec)};
+    return identity_of(now);
 }
 
 std::string RegularFile::read_start(std::size_t max_bytes) const {

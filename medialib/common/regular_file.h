@@ -36,15 +36,19 @@ class RegularFile {
     std::int64_t size() const { return size_; }
     // As the file stands now; nullopt when the system cannot tell.
     std::optional<FileIdentity> identity() const;
+    // As the file stood when this descriptor was taken (opened, adopted or duplicated).
+    const FileIdentity& identity_when_taken() const { return taken_; }
 
     // Up to max_bytes from the start of the file; fewer if the file is shorter.
     std::string read_start(std::size_t max_bytes) const;
 
   private:
-    RegularFile(UniqueFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
+    RegularFile(UniqueFd fd, const FileIdentity& taken)
+        : fd_(std::move(fd)), size_(taken.size), taken_(taken) {}
 
     UniqueFd fd_;
     std::int64_t size_;
+    FileIdentity taken_;
 };
 
 } // namespace medialib

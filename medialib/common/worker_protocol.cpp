@@ -136,8 +136,9 @@ std::size_t most_payload_bytes(Answer kind) {
         return 2 * sizeof(std::uint32_t) + most_streams * sizeof(std::int64_t) + 2 * (1 + 8) + 8;
     case Answer::Decoders:
         return most_decoder_list_bytes;
+    case Answer::Accepted:
     case Answer::Identity:
-        break;
+        break; // single bytes, never frames
     }
     return 0;
 }
@@ -213,7 +214,7 @@ std::optional<std::pair<int, std::int64_t>> decode_progress(std::string_view byt
     return std::make_pair(progress, bytes_read);
 }
 
-bool send_all(int socket, std::string_view bytes, std::span<const int> fds) {
+bool send_all(int socket, std::string_view bytes, std::span<const int> fds, int flags) {
     if (fds.size() > most_fds)
         return false;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * most_fds)] = {};
@@ -232,7 +233,7 @@ bool send_all(int socket, std::string_view bytes, std::span<const int> fds) {
             header->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
             std::memcpy(CMSG_DATA(header), fds.data(), sizeof(int) * fds.size());
         }
-        const ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+        const ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | flags);
         if (sent < 0) {
             if (errno == EINTR)
                 continue;

@@ -15,12 +15,14 @@
 //
 // MediaInfo.so -> worker, over the worker's socket (SOCK_SEQPACKET, one message per request):
 // the request kind and the file's name (for its extension), with two descriptors: the file,
-// opened and checked by MediaInfo.so, and the analysis's own socket. The worker forks one
-// child per request, which answers over that socket and ends; the worker itself never answers
-// a request. Before any request the worker sends one Start message: "1" when the engine is
-// loaded, else why it could not be.
+// opened and checked by MediaInfo.so, and the analysis's own socket. The worker acknowledges
+// each request at once with the byte 'K' on the analysis's socket and hands it to a child of
+// its own, which answers over that socket and ends; the worker itself answers nothing else.
+// Before any request the worker sends one Start message: "1" when the engine is loaded, else
+// why it could not be.
 //
-// Child -> MediaInfo.so, over the analysis's socket (SOCK_STREAM): first the byte 'I' carrying
+// Child -> MediaInfo.so, over the analysis's socket (SOCK_STREAM): after the worker's 'K',
+// first the byte 'I' carrying
 // a pidfd of the child, by which it can be ended at any moment; then frames of a kind byte, a
 // 32-bit length and the payload. MediaInfo.so -> child: the single byte 'S' asks it to stop.
 namespace medialib::worker {
@@ -38,6 +40,7 @@ inline bool reads_whole_file(Request kind) {
 }
 
 enum class Answer : char {
+    Accepted = 'K', // from the worker itself, at once: it has the request
     Identity = 'I', // the pidfd, before every frame
     Headers = 'H',  // a report of what the headers alone gave
     Report = 'R',   // the whole report
@@ -69,9 +72,9 @@ std::optional<MeasuredRates> decode_rates(std::string_view bytes);
 std::string encode_progress(int progress, std::int64_t bytes_read);
 std::optional<std::pair<int, std::int64_t>> decode_progress(std::string_view bytes);
 
-// Sends all of bytes, with fds attached to the first; false when the peer is gone. Never
-// raises SIGPIPE.
-bool send_all(int socket, std::string_view bytes, std::span<const int> fds = {});
+// Sends all of bytes, with fds attached to the first; false when the peer is gone (or, with
+// MSG_DONTWAIT among flags, would have to be waited for). Never raises SIGPIPE.
+bool send_all(int socket, std::string_view bytes, std::span<const int> fds = {}, int flags = 0);
 // One frame by plain writes, as a confined child may send it; false when the peer is gone.
 // Raises SIGPIPE then unless it is ignored, as the worker and its children ignore it.
 bool send_frame(int socket, Answer kind, std::string_view payload);

@@ -1,5 +1,7 @@
 #include "codec_details.h"
 
+#include "aac_config.h"
+
 #include <string_view>
 
 extern "C" {
@@ -303,6 +305,15 @@ AudioDetails audio_details(const AVStream& stream) {
     const AVCodecParameters& codec = *stream.codecpar;
     AudioDetails details;
     details.profile = is_aac(codec.codec_id) ? aac_profile(codec.profile) : profile_name(codec);
+    // SBR signalled in the configuration is HE-AAC whether or not the frames read so far
+    // carried any: a decoder that met none reports LC.
+    if (is_aac(codec.codec_id) && codec.extradata && codec.extradata_size > 0 &&
+        !details.profile.starts_with("HE-")) {
+        const std::string signalled =
+            signalled_he_aac({codec.extradata, static_cast<std::size_t>(codec.extradata_size)});
+        if (!signalled.empty())
+            details.profile = signalled;
+    }
     details.bit_depth = audio_bit_depth(codec);
     const AVDictionaryEntry* language = av_dict_get(stream.metadata, "language", nullptr, 0);
     if (language && std::string_view(language->value) != "und")

@@ -36,21 +36,27 @@
  *
  * The analysis engine, in a process of its own. Everything that needs FFmpeg lives in
  * spurlupe-engine.so, which must sit in the same folder as MediaInfo.so, beside the worker
- * program spurlupe-worker. At the first Open (or MediaInfo_Info_Codecs) the library starts the
- * worker (posix_spawn, safe in a process with threads), which checks that the engine is a
- * regular file, loads it and FFmpeg once, and then parses nothing itself: for each Open, and
- * for each whole-file read (a play-time scan, a Measure), it forks one child, which reads that
- * one file and ends. The library opens the file itself (regular files only) and hands the child
- * that descriptor alone; the answers come back over a socket.
+ * program spurlupe-worker. At the first Open (or MediaInfo_Info_Codecs), or earlier when the
+ * program asks for it (MediaInfoA_Option "Worker_Start"), the library starts the worker
+ * (posix_spawn, safe in a process with threads), which checks that the engine is a regular file,
+ * loads it and FFmpeg once, and then parses nothing itself: for each Open, and for each
+ * whole-file read (a play-time scan, a Measure), it hands the request to a child of its own,
+ * forked ahead of the request and waiting, which reads that one file and ends. The library opens
+ * the file itself (regular files only) and hands the child that descriptor alone; the answers
+ * come back over a socket.
  * Loading MediaInfo.so and asking for its version or settings starts nothing and loads no
  * FFmpeg; the program's own process never maps FFmpeg at all. Concurrent Opens run in
  * concurrent children; concurrent first calls wait for one start. The worker ends when the
  * program's process does (in any way, _exit included), its children with it. A program that
- * ignores SIGCHLD is served the same. When the engine cannot be loaded (missing, not a regular
+ * ignores SIGCHLD is served the same; at its orderly exit (or when the library is unloaded) the
+ * worker is killed, not waited for. When the engine cannot be loaded (missing, not a regular
  * file, unreadable, faulting while loading, of another build) or the worker cannot be started,
- * every Open from then on answers as for a file that is not media (its FileSize_String4 only)
- * and MediaInfo_Info_Codecs answers "". A worker killed from outside is started again at the
- * next Open.
+ * that Open answers as for a file that is not media (its FileSize_String4 only) and
+ * MediaInfo_Info_Codecs answers ""; the next call tries again, since the cause may have passed
+ * (a worker killed while loading, descriptors short for a moment). Requests never wait on the
+ * worker: the library sends each without blocking, and the worker acknowledges it within
+ * 0.2 s. A worker that does not (stopped, stuck, killed from outside) is killed and a new one
+ * started, and that Open answers as cut (see Cut analyses).
  *
  * Each child runs under limits the kernel enforces: 3 s of processor time and of wall time for a
  * direct open (the library ends it after 2 s, so every direct Open returns within 3 s whatever
@@ -559,6 +565,17 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *                      calling thread, which is the one thread using the handle meanwhile:
  *                      close the handle only after it returned. The value is ignored. Full
  *                      build only.
+ *                      It reads through the descriptor the handle's Open made, never the path
+ *                      again, and only while that file is still the one the path names, as it
+ *                      was at the Open (same device, inode, size and modification time): a file
+ *                      replaced, moved away or written since is not measured (Measure "",
+ *                      Measure_Failure "Changed"), since its rates would not belong to the
+ *                      handle's headers.
+ *   "Measure_Failure"  extension: why the handle's last Measure returned "": "Changed" (the file
+ *                      is no longer the one opened, see Measure), "Stopped" (Measure_Stop), or
+ *                      "Failed" (anything else: the read ended early, its child died, the file
+ *                      could not be kept); "" before any Measure, after one that measured, and
+ *                      for an unknown handle. Only from the thread using the handle.
  *   "Measure_Stop"     extension: asks the handle's measurement to stop; it stops reading
  *                      within 0.1 s (asked by message, its child killed when it has not ended
  *                      by then) and its Measure returns "". The stop holds for the handle: a
@@ -574,6 +591,11 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *                      same Option function.
  *   "Measure_Supported" extension: returns "1", telling a program that this library offers
  *                      the Measure options; the handle is not used.
+ *   "Worker_Start"     extension: starts the worker process (see The analysis engine) in the
+ *                      background, if it is not running, and returns at once, "1", or "" when it
+ *                      cannot be started; the first Open then finds FFmpeg loaded or loading
+ *                      on another processor. Loading the library starts nothing by itself. The
+ *                      handle and the value are ignored. May be called from any thread.
  * A null or unknown option yields "", and so does a null value where one is needed. The text stays
  * valid until the next call of the same Option function.
  */

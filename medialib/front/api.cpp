@@ -64,15 +64,18 @@ std::optional<MeasuredRates> read_whole(const EngineInterface& analysis, Regular
     return measured;
 }
 
-MediaReport describe_script_target(const EngineInterface& analysis, const std::string& target,
-                                   LibraryState& state) {
+// The report of a script's target, and the target's descriptor for a later Measure.
+std::unique_ptr<MediaHandle> describe_script_target(const EngineInterface& analysis,
+                                                    const std::string& target,
+                                                    LibraryState& state) {
     // Listed from the start, so a stop asked for while the target's headers are read counts.
     ScanRegistry::Scan scan = state.scans.start();
     std::optional<RegularFile> file = RegularFile::open(target);
     std::optional<RegularFile> second = file ? file->duplicate() : std::nullopt;
-    if (!file || !second) {
+    std::optional<RegularFile> kept = file ? file->duplicate() : std::nullopt;
+    if (!file || !second || !kept) {
         scan.control().progress = ScanControl::finished;
-        return MediaReport();
+        return std::make_unique<MediaHandle>(MediaReport(), target);
     }
     const std::int64_t size = file->size();
     // The target is analysed directly, never as a script again, so scripts cannot loop.
@@ -81,7 +84,7 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
         read_whole(analysis, std::move(*second), target, scan.control(), state.measurements);
     if (!measured || !measured->whole_play_time) {
         report.general().set("PlayTime_String1", "");
-        return report;
+        return std::make_unique<MediaHandle>(std::move(report), target, std::move(kept));
     }
     const double seconds = *measured->whole_play_time;
     report.general().set("PlayTime_String1", format_play_time(seconds));
@@ -91,7 +94,7 @@ MediaReport describe_script_target(const EngineInterface& analysis, const std::s
         report.general().set(
             "OveralBitrate_String",
             format_bit_rate(bits_per_second(static_cast<double>(size), seconds, Rounding::Down)));
-    return report;
+    return std::make_unique<MediaHandle>(std::move(report), target, std::move(kept));
 }
 
 // What Open answers for a path: the file itself, or, for a play-time script, the file it names
@@ -102,10 +105,10 @@ std::unique_ptr<MediaHandle> describe_path(const std::string& path, LibraryState
         return std::make_unique<MediaHandle>(MediaReport(), path);
     const EngineInterface& analysis = engine();
     if (std::optional<std::string> target = play_time_script_target(*file, path))
-        return std::make_unique<MediaHandle>(describe_script_target(analysis, *target, state),
-                                             *target);
+        return describe_script_target(analysis, *target, state);
+    std::optional<RegularFile> kept = file->duplicate();
     return std::make_unique<MediaHandle>(analysis.analyse_file(std::move(*file), path, nullptr, {}),
-                                         path);
+                                         path, std::move(kept));
 }
 
 HandleRegistry& handles() {
@@ -190,8 +193,18 @@ const char* set_inform_layout(const char* name) {
 
 namespace {
 
-// Reads the whole file of the handle and fills in what its headers left empty. Runs on the
-// caller's thread; other threads may stop it or read its progress meanwhile.
+// Whether the file the handle's analysis read is still the one its path names, unchanged: a
+// measurement of another file's bytes would not belong to the analysis's headers.
+bool unchanged_since_open(const MediaHandle& media) {
+    const std::optional<FileIdentity> now = media.file()->identity();
+    const std::optional<RegularFile> named = RegularFile::open(media.described_file());
+    const std::optional<FileIdentity> at_path = named ? named->identity() : std::nullopt;
+    return now && at_path && *now == media.file()->identity_when_taken() && *at_path == *now;
+}
+
+// Reads the whole file of the handle, through the descriptor its analysis read, and fills in
+// what its headers left empty. Runs on the caller's thread; other threads may stop it or read
+// its progress meanwhile.
 const char* measure(void* handle) {
     MediaHandle* media = handles().find(handle);
     if (!media || !media->report().recognised())
@@ -199,16 +212,26 @@ const char* measure(void* handle) {
     if (media->measured())
         return "1";
     std::shared_ptr<ScanControl> control = media->measurement();
-    std::optional<RegularFile> file = RegularFile::open(media->described_file());
-    if (!file)
+    if (!media->file()) {
+        media->set_measure_failure("Failed");
         return "";
+    }
+    if (!unchanged_since_open(*media)) {
+        media->set_measure_failure("Changed");
+        return "";
+    }
+    std::optional<RegularFile> file = media->file()->duplicate();
     std::optional<MeasuredRates> measured =
-        read_whole(engine(), std::move(*file), media->described_file(), *control,
-                   library_state().measurements);
-    if (!measured)
+        file ? read_whole(engine(), std::move(*file), media->described_file(), *control,
+                          library_state().measurements)
+             : std::nullopt;
+    if (!measured) {
+        media->set_measure_failure(control->stop_requested ? "Stopped" : "Failed");
         return "";
+    }
     fill_measured_fields(*measured, media->report());
     media->mark_measured();
+    media->set_measure_failure("");
     return "1";
 }
 
@@ -235,6 +258,10 @@ const char* handle_option(void* handle, std::string_view option) {
     }
     if (same_ignoring_case(option, "Measure_Progress"))
         return measure_progress(handle);
+    if (same_ignoring_case(option, "Measure_Failure")) {
+        const MediaHandle* media = handles().find(handle);
+        return media ? media->measure_failure().c_str() : "";
+    }
     return nullptr;
 }
 
@@ -269,6 +296,8 @@ const char* option(void* handle, const char* name, const char* value) {
         library_state().scans.stop_all();
         return "1";
     }
+    if (same_ignoring_case(option, "Worker_Start"))
+        return start_engine() ? "1" : "";
     return "";
 }
 

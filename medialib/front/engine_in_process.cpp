@@ -8,4 +8,8 @@ const EngineInterface& engine() {
     return *spurlupe_engine_interface();
 }
 
+bool start_engine() {
+    return true;
+}
+
 } // namespace medialib

@@ -75,26 +75,44 @@ std::optional<std::string> own_folder() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-// The worker, started at the first request. One that has died (killed from outside) is
-// started again at the next; one that could not load the engine leaves every answer to the
-// stand-in for good.
+// The worker, started at the first request or when the program asks for it early. One that
+// has died, stalled or never got ready is replaced at the next request: no failure is kept, so a
+// passing one (a worker killed while loading, descriptors short for a moment) costs one answer.
 class WorkerHolder {
   public:
-    // Null when there is no engine to be had.
+    // The worker, ready for requests; null when there is no engine to be had now. A gone
+    // worker given is replaced.
     std::shared_ptr<WorkerProcess> get(const std::shared_ptr<WorkerProcess>& gone = nullptr) {
         std::lock_guard lock(mutex_);
-        if (failed_)
-            return nullptr;
         if (gone && gone == process_)
             process_.reset();
         if (!process_)
-            process_ = start();
-        failed_ = !process_;
+            process_ = spawn();
+        std::string why;
+        if (process_ && !process_->ready(why)) {
+            report_failure(why);
+            process_.reset();
+        }
         return process_;
     }
 
+    // Starts the worker without waiting for it; false when it cannot be started.
+    bool start() {
+        std::lock_guard lock(mutex_);
+        if (!process_)
+            process_ = spawn();
+        return process_ != nullptr;
+    }
+
+    // Replaces a worker that stalled, without waiting for the new one to load.
+    void replace(const std::shared_ptr<WorkerProcess>& stalled) {
+        std::lock_guard lock(mutex_);
+        if (stalled == process_)
+            process_ = spawn();
+    }
+
   private:
-    static std::shared_ptr<WorkerProcess> start() {
+    static std::shared_ptr<WorkerProcess> spawn() {
         const std::optional<std::string> folder = own_folder();
         if (!folder) {
             report_failure("cannot tell the library's own folder");
@@ -112,7 +130,7 @@ class WorkerHolder {
         }
         std::string why;
         std::shared_ptr<WorkerProcess> process =
-            WorkerProcess::start(*folder + worker_file_name, engine_path, reports_wanted(), why);
+            WorkerProcess::spawn(*folder + worker_file_name, engine_path, reports_wanted(), why);
         if (!process)
             report_failure(why);
         return process;
@@ -120,27 +138,31 @@ class WorkerHolder {
 
     std::mutex mutex_;
     std::shared_ptr<WorkerProcess> process_;
-    bool failed_ = false;
 };
 
 WorkerHolder& worker_holder() {
-    // Destroyed when the library is unloaded, which ends the worker; a process that ends
-    // without that ends it too, through its socket.
+    // Destroyed when the library is unloaded or the program exits, which kills the worker; a
+    // process that ends without that ends it too, through its socket.
     static WorkerHolder holder;
     return holder;
 }
 
-// A child for the request, connected; nullopt when there is no engine or no child came.
+// A child for the request, connected; nullopt when there is no engine or no child came. A
+// worker that does not take the request in time is killed and replaced, and the request is
+// not asked again: its caller answers it as cut.
 std::optional<ChildConnection> start_child(Request kind, const std::string& name,
                                            const RegularFile* file, Clock::time_point deadline) {
     std::shared_ptr<WorkerProcess> process = worker_holder().get();
-    for (int attempt = 0; process && attempt < 2; ++attempt) {
-        UniqueFd socket = process->request(kind, name, file);
-        if (socket.valid())
-            return ChildConnection::connect(std::move(socket), deadline);
-        process = worker_holder().get(process);
+    if (!process)
+        return std::nullopt;
+    WorkerProcess::Requested requested = process->request(kind, name, file);
+    if (requested.outcome == WorkerProcess::Outcome::Stuck) {
+        worker_holder().replace(process);
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (requested.outcome != WorkerProcess::Outcome::Accepted)
+        return std::nullopt;
+    return ChildConnection::connect(std::move(requested.socket), deadline);
 }
 
 bool engine_usable() {
@@ -221,8 +243,19 @@ std::string list_decoders() {
     return frame && frame->kind == Answer::Decoders ? frame->payload : std::string();
 }
 
+// The list is the same for the process's life once it came, and is set once only, since its
+// text is handed out; until then each call asks again.
 const std::string& decoders_in_worker() {
-    static const std::string list = list_decoders();
+    static const std::string none;
+    static std::mutex mutex;
+    static std::string list;
+    std::lock_guard lock(mutex);
+    if (list.empty()) {
+        std::string asked = list_decoders();
+        if (asked.empty())
+            return none;
+        list = std::move(asked);
+    }
     return list;
 }
 
@@ -237,6 +270,10 @@ constexpr EngineInterface in_worker{engine_interface_version,
 
 const EngineInterface& engine() {
     return in_worker;
+}
+
+bool start_engine() {
+    return worker_holder().start();
 }
 
 } // namespace medialib

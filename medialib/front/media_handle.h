@@ -1,9 +1,11 @@
 #pragma once
 
 #include "media_report.h"
+#include "regular_file.h"
 #include "scan_control.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace medialib {
@@ -12,13 +14,27 @@ namespace medialib {
 // next call on the same handle.
 class MediaHandle {
   public:
-    // described: the file the report is about (a script's target, for a script).
-    MediaHandle(MediaReport report, std::string described)
-        : report_(std::move(report)), described_(std::move(described)) {}
+    // described: the file the report is about (a script's target, for a script); file: the
+    // descriptor the analysis read it through, kept for the measurement, which must read the
+    // same file (none for a file not recognised as media, which is never measured).
+    MediaHandle(MediaReport report, std::string described,
+                std::optional<RegularFile> file = std::nullopt)
+        : report_(std::move(report)), described_(std::move(described)) {
+        if (report_.recognised())
+            file_ = std::move(file);
+    }
 
     const MediaReport& report() const { return report_; }
     MediaReport& report() { return report_; }
     const std::string& described_file() const { return described_; }
+
+    // The analysed file, taken before its analysis began; null when none is kept.
+    const RegularFile* file() const { return file_ ? &*file_ : nullptr; }
+
+    // Why the last Measure answered nothing (MediaInfo.h names the words); "" after one that
+    // measured, and before any.
+    const std::string& measure_failure() const { return measure_failure_; }
+    void set_measure_failure(std::string why) { measure_failure_ = std::move(why); }
 
     // The handle's rate measurement, shared with the threads that watch it or stop it; set
     // once, so other threads may copy it while the handle's own thread uses the handle.
@@ -38,6 +54,8 @@ class MediaHandle {
   private:
     MediaReport report_;
     std::string described_;
+    std::optional<RegularFile> file_;
+    std::string measure_failure_;
     std::shared_ptr<ScanControl> measurement_ = std::make_shared<ScanControl>();
     bool measured_ = false;
     std::string text_;

@@ -51,7 +51,7 @@ void reap(pid_t pid) {
 
 } // namespace
 
-std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& worker_path,
+std::unique_ptr<WorkerProcess> WorkerProcess::spawn(const std::string& worker_path,
                                                     const std::string& engine_path,
                                                     bool report_to_standard_error,
                                                     std::string& why) {
@@ -92,44 +92,61 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& worker_pa
         why = worker_path + ": cannot be started";
         return nullptr;
     }
-    theirs = UniqueFd();
+    auto process = std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, std::move(ours)));
+    process->why_ = engine_path + ": the worker ended while loading it";
+    return process;
+}
 
-    pollfd ready{ours.get(), POLLIN, 0};
-    std::optional<worker::Received> answer;
-    if (::poll(&ready, 1, start_timeout_ms) == 1)
-        answer = worker::receive(ours.get(), worker::largest_request, MSG_DONTWAIT);
-    if (!answer || answer->bytes != worker::engine_ready) {
-        if (answer && !answer->bytes.empty())
-            why = answer->bytes;
-        else
-            why = engine_path + ": the worker ended while loading it";
-        ::kill(pid, SIGKILL);
-        reap(pid);
-        return nullptr;
+bool WorkerProcess::ready(std::string& why) {
+    if (state_ == State::Starting) {
+        pollfd ready{socket_.get(), POLLIN, 0};
+        std::optional<worker::Received> answer;
+        if (::poll(&ready, 1, start_timeout_ms) == 1)
+            answer = worker::receive(socket_.get(), worker::largest_request, MSG_DONTWAIT);
+        if (answer && answer->bytes == worker::engine_ready) {
+            state_ = State::Ready;
+        } else {
+            state_ = State::Failed;
+            if (answer && !answer->bytes.empty())
+                why_ = answer->bytes;
+        }
     }
-    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, std::move(ours)));
+    why = why_;
+    return state_ == State::Ready;
 }
 
 WorkerProcess::~WorkerProcess() {
     socket_ = UniqueFd();
+    // Killed rather than waited for: it may be busy or stopped, and has nothing to finish.
+    ::kill(pid_, SIGKILL);
     reap(pid_);
 }
 
-UniqueFd WorkerProcess::request(worker::Request kind, const std::string& name,
-                                const RegularFile* file) {
+WorkerProcess::Requested WorkerProcess::request(worker::Request kind, const std::string& name,
+                                                const RegularFile* file) {
     if (name.size() + 1 > worker::largest_request)
-        return UniqueFd();
+        return {Outcome::Refused, UniqueFd()};
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return UniqueFd();
+        return {Outcome::Refused, UniqueFd()};
     UniqueFd ours(ends[0]);
     UniqueFd theirs(ends[1]);
     std::string message(1, static_cast<char>(kind));
     message += name;
     int fds[] = {theirs.get(), file ? file->fd() : -1};
-    if (!worker::send_all(socket_.get(), message, std::span<const int>(fds, file ? 2 : 1)))
-        return UniqueFd();
-    return ours;
+    // A worker that has stopped reading leaves its socket's queue full: this thread must not
+    // wait on it.
+    if (!worker::send_all(socket_.get(), message, std::span<const int>(fds, file ? 2 : 1),
+                          MSG_DONTWAIT))
+        return {Outcome::Stuck, UniqueFd()};
+    theirs = UniqueFd();
+    pollfd accepted{ours.get(), POLLIN, 0};
+    char byte = 0;
+    if (::poll(&accepted, 1, acknowledgement_ms) != 1 ||
+        ::recv(ours.get(), &byte, 1, MSG_DONTWAIT) != 1 ||
+        byte != static_cast<char>(worker::Answer::Accepted))
+        return {Outcome::Stuck, UniqueFd()};
+    return {Outcome::Accepted, std::move(ours)};
 }
 
 } // namespace medialib

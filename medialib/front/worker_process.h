@@ -11,29 +11,51 @@
 namespace medialib {
 
 // The worker process (spurlupe-worker beside this library), which loads the engine once and
-// forks one child per request. Started with posix_spawn, safe in a process with threads; its
-// descriptors are its socket and /dev/null, but for standard error when reports are asked for.
-// It ends when this object's socket closes (at destruction, or when this process ends in any
-// way).
+// hands each request to a child of its own. Started with posix_spawn, safe in a process with
+// threads; its descriptors are its socket and /dev/null, but for standard error when reports
+// are asked for. It is killed when this object goes, and ends by itself when this object's
+// socket closes (also when this process ends in any way).
 class WorkerProcess {
   public:
-    // Null when it cannot be started or cannot load the engine; why says which.
-    static std::unique_ptr<WorkerProcess> start(const std::string& worker_path,
+    // Starts the worker and returns at once, without waiting for it to load the engine. Null
+    // when it cannot be started; why says why.
+    static std::unique_ptr<WorkerProcess> spawn(const std::string& worker_path,
                                                 const std::string& engine_path,
                                                 bool report_to_standard_error, std::string& why);
     ~WorkerProcess();
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;
 
-    // Asks for one child; its answers come over the returned socket. Invalid when the worker
-    // is gone. Any thread may ask at any time.
-    UniqueFd request(worker::Request kind, const std::string& name, const RegularFile* file);
+    // Waits, the first time, until the worker says it has loaded the engine; false (with why)
+    // when it could not or ended first. The answer is kept. One thread at a time.
+    bool ready(std::string& why);
+
+    enum class Outcome {
+        Accepted, // the worker took the request; the child answers over the socket
+        Refused,  // the request could not be made (too long, no socket to be had)
+        Stuck,    // the worker is gone, or did not take the request in time: replace it
+    };
+    struct Requested {
+        Outcome outcome;
+        UniqueFd socket; // valid when Accepted
+    };
+    // Asks for one child without blocking: the message goes out at once or not at all, and the
+    // worker must acknowledge it within acknowledgement_time. Any thread may ask at any time.
+    Requested request(worker::Request kind, const std::string& name, const RegularFile* file);
+
+    // The worker itself answers every request within this, whatever its children do; far
+    // above what it takes (a message and a fork), far below a direct open's bound.
+    static constexpr int acknowledgement_ms = 200;
 
   private:
     WorkerProcess(pid_t pid, UniqueFd socket) : pid_(pid), socket_(std::move(socket)) {}
 
+    enum class State { Starting, Ready, Failed };
+
     pid_t pid_;
     UniqueFd socket_;
+    State state_ = State::Starting;
+    std::string why_;
 };
 
 } // namespace medialib

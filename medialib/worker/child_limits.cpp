@@ -32,9 +32,20 @@ bool move_to(int fd, int target) {
 
 } // namespace
 
-bool confine_child(int file, int socket, ChildLimits limits) {
+bool prepare_waiting_child() {
     // Ends with the worker (which ends with the library's process), whatever the child does.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() == 1)
+        return false;
+    bool limited = set_limit(RLIMIT_CORE, 0) && prctl(PR_SET_DUMPABLE, 0) == 0;
+#ifndef MEDIALIB_SANITIZED
+    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes) &&
+               set_limit(RLIMIT_AS, address_space_limit_bytes);
+#endif
+    return limited;
+}
+
+bool confine_child(int file, int socket, ChildLimits limits) {
+    if (!prepare_waiting_child())
         return false;
     const int high_file = file >= 0 ? ::fcntl(file, F_DUPFD, 10) : -1;
     const int high_socket = ::fcntl(socket, F_DUPFD, 10);
@@ -44,11 +55,7 @@ bool confine_child(int file, int socket, ChildLimits limits) {
         return false;
     if (::syscall(SYS_close_range, child_socket_fd + 1, ~0U, 0) != 0)
         return false;
-    bool limited = set_limit(RLIMIT_CORE, 0) && prctl(PR_SET_DUMPABLE, 0) == 0;
-#ifndef MEDIALIB_SANITIZED
-    limited &= set_limit(RLIMIT_DATA, memory_limit_bytes) &&
-               set_limit(RLIMIT_AS, address_space_limit_bytes);
-#endif
+    bool limited = true;
     if (limits.seconds > 0) {
         // SIGXCPU at the soft limit ends the child; the hard limit's SIGKILL follows a second
         // later should it be caught.

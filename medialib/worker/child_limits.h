@@ -21,6 +21,10 @@ struct ChildLimits {
 // failed: the child must not read then.
 bool confine_child(int file, int socket, ChildLimits limits);
 
+// What confine_child sets that no request changes, for a child forked ahead of its request:
+// ends with the worker, no core dump, the memory limits. False when any of it failed.
+bool prepare_waiting_child();
+
 // The memory each analysis may map for its data (RLIMIT_DATA, which counts private mappings):
 // a direct open of a 10 GiB MP4 keeps a 415 MiB index.
 inline constexpr unsigned long memory_limit_bytes = 512UL * 1024 * 1024;

@@ -1,9 +1,8 @@
 // spurlupe-worker: started by MediaInfo.so at its first Open with its socket on descriptor 3 and
-// the engine's path as its argument. Loads the engine (and with it FFmpeg) once, then forks one
-// child per request (analysis_child.h), parsing nothing itself. After the first child it opens
-// each of FFmpeg's decoders once without input, so later children find their tables set up. Ends
-// when MediaInfo.so's end of the socket closes, which the kernel does also when that process ends
-// in any way.
+// the engine's path as its argument. Loads the engine (and with it FFmpeg) once, then serves each
+// request in a child of its own (analysis_child.h), forked ahead of it, parsing nothing itself.
+// Ends when MediaInfo.so's end of the socket closes, which the kernel does also when that process
+// ends in any way; MediaInfo.so kills it when it goes in an orderly way.
 #include "analysis_child.h"
 #include "child_limits.h"
 #include "engine_interface.h"
@@ -79,9 +78,14 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
     return table;
 }
 
+// Hands each request to the child forked ahead for it (or, when none could be had, to one forked
+// now), and forks the next one once the request is on its way. Every request is acknowledged
+// before anything else is done with it: MediaInfo.so replaces a worker that does not.
 void serve(const EngineInterface& engine, const SyscallFilter& filter) {
-    bool prepared = false;
+    std::optional<WaitingChild> ahead;
     for (;;) {
+        if (!ahead)
+            ahead = WaitingChild::fork(engine, filter);
         std::optional<Received> request = receive(library_socket, largest_request);
         if (!request || request->bytes.empty())
             return; // MediaInfo.so's end is closed
@@ -91,18 +95,20 @@ void serve(const EngineInterface& engine, const SyscallFilter& filter) {
         const auto kind = static_cast<Request>(request->bytes[0]);
         if (kind != Request::Analyse && kind != Request::Decoders && !reads_whole_file(kind))
             continue;
-        const pid_t child = fork();
-        if (child == 0) {
+        const char accepted = static_cast<char>(Answer::Accepted);
+        if (!send_all(request->fds[0].get(), {&accepted, 1}))
+            continue; // MediaInfo.so has given up on it
+        std::vector<int> fds;
+        for (const UniqueFd& fd : request->fds)
+            fds.push_back(fd.get());
+        const bool handed = ahead && ahead->hand(request->bytes, fds);
+        ahead.reset(); // used, or gone
+        if (!handed && ::fork() == 0) {
             UniqueFd file = request->fds.size() == 2 ? std::move(request->fds[1]) : UniqueFd();
             run_child(engine, filter, kind, request->bytes.substr(1), std::move(file),
                       std::move(request->fds[0]));
         }
-        request.reset(); // the child has its own copies; MediaInfo.so sees the child's end
-        // After the first child is on its way, so the first analysis does not wait for it.
-        if (!prepared) {
-            engine.prepare();
-            prepared = true;
-        }
+        // The child has its own copies; MediaInfo.so sees the child's end.
     }
 }
 

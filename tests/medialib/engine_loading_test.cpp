@@ -135,6 +135,97 @@ TEST_P(EngineLoading, TheWorkerEndsWithTheProgram) {
     EXPECT_FALSE(running());
 }
 
+// Whether a process of that pid runs now (not ended, not left unreaped).
+bool alive(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t state = line.rfind(')');
+    return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
+}
+
+// Waits up to a second for the process to end; whether it did.
+bool ends_within_a_second(const std::string& pid) {
+    for (int tries = 0; tries < 100 && alive(pid); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !alive(pid);
+}
+
+// A worker that cannot react to its socket closing (stopped here; busy in the same way) does
+// not hold up the program's exit: the library kills it.
+TEST_P(EngineLoading, TheProgramsExitDoesNotWaitOnItsWorker) {
+    const Prozessergebnis run = probe({library(), "exit_stopped", fixture("tone.wav")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Wert(run.ausgabe, "stopped"), "1");
+    const std::string pid = Wert(run.ausgabe, "worker_pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(ends_within_a_second(pid));
+}
+
+// A worker that stops taking requests costs the request that found it so (answered as cut),
+// and is then replaced: the next file is answered in full by a new worker, the stopped one is
+// gone.
+TEST_P(EngineLoading, AStoppedWorkerIsReplaced) {
+    const Prozessergebnis run = probe({library(), "stop_worker", fixture("h264_6aac.mkv")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Wert(run.ausgabe, "stopped"), "1");
+    EXPECT_EQ(Werte(run.ausgabe, "Format"), (std::vector<std::string>{"Matroska", "", "Matroska"}));
+    EXPECT_EQ(Werte(run.ausgabe, "Cut"), (std::vector<std::string>{"", "1", ""}));
+    EXPECT_EQ(Werte(run.ausgabe, "workers"), (std::vector<std::string>{"1", "1", "1"}));
+    const std::vector<std::string> pids = Werte(run.ausgabe, "worker_pid");
+    ASSERT_EQ(pids.size(), 3u);
+    EXPECT_NE(pids[1], pids[0]);
+    EXPECT_EQ(pids[2], pids[1]);
+    EXPECT_FALSE(alive(pids[0]));
+}
+
+// A start that fails for a passing reason is tried again at the next Open, not kept: here too
+// few descriptors for the worker's socket at the first Open.
+TEST_P(EngineLoading, AStartShortOfDescriptorsIsTriedAgain) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' own checks need descriptors (one probes memory through a pipe) and fail
+    // in the probe before the library does.
+    GTEST_SKIP() << "not in a sanitizer build";
+#endif
+    const Prozessergebnis run = probe({library(), "short_of_descriptors", fixture("tone.wav")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    const std::string size = size_of(GetParam(), fixture("tone.wav"));
+    EXPECT_EQ(Werte(run.ausgabe, "FileSize_String4"), (std::vector<std::string>{size, size}));
+    EXPECT_EQ(Werte(run.ausgabe, "Format"),
+              (std::vector<std::string>{"", fact("tone.wav", FactKind::General, 0, "Format")}));
+    EXPECT_EQ(Wert(run.ausgabe, "workers"), "1");
+}
+
+class EarlyStart : public ::testing::Test {
+  protected:
+    std::string library() const { return library_path(Build::Full); }
+};
+
+// Worker_Start starts the worker and returns before it has loaded anything into this process;
+// the Open that follows uses that worker.
+TEST_F(EarlyStart, StartsTheWorkerThatTheFirstOpenUses) {
+    const Prozessergebnis run = probe({library(), "start_early", fixture("h264_6aac.mkv")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Wert(run.ausgabe, "started"), "1");
+    EXPECT_EQ(Werte(run.ausgabe, "workers"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(Werte(run.ausgabe, "libavformat"), (std::vector<std::string>{"0", "0"}));
+    const std::vector<std::string> pids = Werte(run.ausgabe, "worker_pid");
+    ASSERT_EQ(pids.size(), 2u);
+    EXPECT_EQ(pids[0], pids[1]);
+    EXPECT_EQ(Wert(run.ausgabe, "Format"), "Matroska");
+    EXPECT_EQ(Wert(run.ausgabe, "Cut"), "");
+}
+
+// A worker killed before it said it was ready costs the Open that waited for it, and the next
+// one starts a new worker.
+TEST_F(EarlyStart, AWorkerKilledBeforeItWasReadyIsStartedAgain) {
+    const Prozessergebnis run = probe({library(), "kill_starting", fixture("h264_6aac.mkv")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Wert(run.ausgabe, "killed"), "1");
+    EXPECT_EQ(Werte(run.ausgabe, "Format"), (std::vector<std::string>{"", "Matroska"}));
+    EXPECT_EQ(Werte(run.ausgabe, "workers"), (std::vector<std::string>{"0", "1"}));
+}
+
 // A library copied without its engine, with one cut short (the loader faults on it), and with a
 // FIFO in its place: no crash, no hang, every file answered by its size alone, and the reason
 // printed only when asked for.
@@ -159,11 +250,17 @@ class BrokenEngine : public EngineLoading {
         ASSERT_EQ(told.status, 0) << told.fehler;
         for (const char* key : {"FileSize_String4", "Format", "workers"})
             EXPECT_EQ(Werte(told.ausgabe, key), Werte(quiet.ausgabe, key)) << key;
-        // Once: the engine is looked for only at the first Open, and not again after failing.
-        // A sanitizer build's worker reports its fault before.
+        // Once for each Open of a file, which tries again: a failure may have passed. A sanitizer
+        // build's worker reports its faults between.
         EXPECT_TRUE(told.fehler.ends_with("MediaInfo.so: " + expected_reason + "\n"))
             << told.fehler;
-        EXPECT_EQ(std::count(told.fehler.begin(), told.fehler.end(), '\n') == 1 ||
+        const std::string line = "MediaInfo.so: " + expected_reason + "\n";
+        std::size_t lines = 0;
+        for (std::size_t at = told.fehler.find(line); at != std::string::npos;
+             at = told.fehler.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 2U) << told.fehler;
+        EXPECT_EQ(std::count(told.fehler.begin(), told.fehler.end(), '\n') == 2 ||
                       told.fehler.find("Sanitizer") != std::string::npos,
                   true)
             << told.fehler;

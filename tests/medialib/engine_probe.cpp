@@ -9,9 +9,18 @@
 //   engine_probe LIBRARY stopping N FILE SCRIPT   the same, 5 times each, while SCRIPT is
 //                                           scanned and scans are stopped without pause
 //   engine_probe LIBRARY starve FILE        every allocation fails while the exports run
+//   engine_probe LIBRARY start_early FILE   asks for the worker (Worker_Start), then opens FILE
+//   engine_probe LIBRARY kill_starting FILE asks for the worker, kills it before it is ready,
+//                                           then opens FILE twice
+//   engine_probe LIBRARY stop_worker FILE   opens FILE, stops the worker (SIGSTOP), opens FILE
+//                                           twice more
+//   engine_probe LIBRARY exit_stopped FILE  opens FILE, stops the worker and exits
+//   engine_probe LIBRARY short_of_descriptors FILE   opens FILE with two descriptors left to
+//                                           the process, then again with plenty
 #include "process_tree.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -112,6 +121,15 @@ void print_mappings() {
         std::printf("engine=%s\n", engine.c_str());
 }
 
+// This process's own peak resident memory so far.
+long peak_resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return -1;
+}
+
 void print_answers(const Library& library, void* handle) {
     for (const char* name : {"Format", "FileSize_String4", "VideoCount", "AudioCount",
                              "PlayTime_String1", "OveralBitrate_String", "Cut"})
@@ -134,6 +152,7 @@ int open_files(const Library& library, int count, char** files) {
         const std::chrono::duration<double> open_time = std::chrono::steady_clock::now() - start;
         std::printf("open_seconds=%.3f\n", open_time.count());
         print_answers(library, handle);
+        std::printf("host_peak_kib=%ld\n", peak_resident_kib());
         library.close(handle);
         print_mappings();
     }
@@ -227,6 +246,67 @@ int starve(const Library& library, const char* file) {
     return 0;
 }
 
+int open_and_print(const Library& library, const char* file) {
+    void* handle = library.open(file);
+    print_answers(library, handle);
+    library.close(handle);
+    print_mappings();
+    return 0;
+}
+
+const char* start_worker(const Library& library) {
+    return library.find<Option>("MediaInfoA_Option")(nullptr, "Worker_Start", "");
+}
+
+// The one worker this process has, signalled; false when there is not exactly one.
+bool signal_worker(int signal) {
+    const std::vector<std::string> started = workers();
+    return started.size() == 1 && ::kill(std::stoi(started.front()), signal) == 0;
+}
+
+int start_early(const Library& library, const char* file) {
+    std::printf("started=%s\n", start_worker(library));
+    print_mappings();
+    return open_and_print(library, file);
+}
+
+int kill_starting(const Library& library, const char* file) {
+    std::printf("started=%s\n", start_worker(library));
+    std::printf("killed=%d\n", signal_worker(SIGKILL) ? 1 : 0);
+    open_and_print(library, file);
+    return open_and_print(library, file);
+}
+
+int stop_worker(const Library& library, const char* file) {
+    open_and_print(library, file);
+    std::printf("stopped=%d\n", signal_worker(SIGSTOP) ? 1 : 0);
+    open_and_print(library, file);
+    return open_and_print(library, file);
+}
+
+int exit_stopped(const Library& library, const char* file) {
+    open_and_print(library, file);
+    std::printf("stopped=%d\n", signal_worker(SIGSTOP) ? 1 : 0);
+    std::fflush(stdout);
+    return 0; // the library's destructors run at this exit
+}
+
+int short_of_descriptors(const Library& library, const char* file) {
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        taken.push_back(fd);
+    for (int i = 0; i < 2 && !taken.empty(); ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    void* handle = library.open(file);
+    print_answers(library, handle);
+    library.close(handle);
+    for (int fd : taken)
+        ::close(fd);
+    return open_and_print(library, file);
+}
+
 } // namespace
 
 void* operator new(std::size_t size) {
@@ -264,5 +344,15 @@ int main(int argc, char** argv) {
         return open_while_stopping(library, std::atoi(argv[3]), argv[4], argv[5]);
     if (task == "starve" && argc == 4)
         return starve(library, argv[3]);
+    if (task == "start_early" && argc == 4 && library.full)
+        return start_early(library, argv[3]);
+    if (task == "kill_starting" && argc == 4 && library.full)
+        return kill_starting(library, argv[3]);
+    if (task == "stop_worker" && argc == 4)
+        return stop_worker(library, argv[3]);
+    if (task == "exit_stopped" && argc == 4)
+        return exit_stopped(library, argv[3]);
+    if (task == "short_of_descriptors" && argc == 4)
+        return short_of_descriptors(library, argv[3]);
     return 2;
 }

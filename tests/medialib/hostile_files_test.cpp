@@ -95,7 +95,10 @@ bool opened_to_load(const std::string& path) {
 // What a worker process may hold: the file under analysis (once), its sockets, its pidfds,
 // standard streams on /dev/null or the test's pipes; the driver and the worker (loader), what
 // they load.
-void note_foreign_descriptors(pid_t pid, bool loader, const std::string& file, WatchedRun& run) {
+// most_of_file: how many descriptors of the file the process may hold: the driver two (the one
+// the analysis reads through and the one its handle keeps for a measurement), others one.
+void note_foreign_descriptors(pid_t pid, bool loader, int most_of_file, const std::string& file,
+                              WatchedRun& run) {
     const std::set<std::string> network = network_socket_inodes();
     int file_descriptors = 0;
     std::error_code error;
@@ -105,8 +108,9 @@ void note_foreign_descriptors(pid_t pid, bool loader, const std::string& file, W
         if (error || target.empty())
             continue;
         if (target == file || target == warm_up_file()) {
-            if (++file_descriptors > 1)
-                run.foreign.insert(target + " twice");
+            if (++file_descriptors > most_of_file)
+                run.foreign.insert(target + " more than " + std::to_string(most_of_file) +
+                                   " times");
         } else if (target.starts_with("socket:[")) {
             const std::string inode = target.substr(8, target.size() - 9);
             if (network.contains(inode))
@@ -155,10 +159,10 @@ WatchedRun open_watched(const std::string& file, const std::string& fifo = "") {
         if (ended == pid)
             break;
         long tree = resident_kib(pid);
-        note_foreign_descriptors(pid, true, own_file, run);
+        note_foreign_descriptors(pid, true, 2, own_file, run);
         for (const auto& [below, depth] : descendants(pid)) {
             tree += resident_kib(below);
-            note_foreign_descriptors(below, depth == 1, own_file, run);
+            note_foreign_descriptors(below, depth == 1, 1, own_file, run);
         }
         run.peak_tree_kib = std::max(run.peak_tree_kib, tree);
         if (!fifo.empty()) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using OptionFunction = const char*(void*, const char*, const char*);
 
@@ -136,10 +139,47 @@ TEST(Measure, AnswersFromTheScanOfTheSameUnchangedFile) {
     EXPECT_EQ(unchanged.get(2, 0, "Bitrate"), "66 kbit/s");
     EXPECT_EQ(option(unchanged.handle(), "Measure_Progress"), "10000");
 
-    // Written now: read again, and zeros hold no packets to measure.
+    // Written now: no longer the file the handle's headers came from.
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
     EXPECT_EQ(option(changed.handle(), "Measure"), "");
+    EXPECT_EQ(option(changed.handle(), "Measure_Failure"), "Changed");
     EXPECT_EQ(changed.get(1, 0, "Bitrate"), "");
+}
+
+// The measurement belongs to the analysis it follows: a path that names another file since the
+// handle was opened (replaced, moved away) or a file written since is not measured, and says
+// why; one left as it was is.
+TEST(Measure, AnswersNothingForAFileThatIsNoLongerTheOneOpened) {
+    Testordner folder;
+    const auto copy_of = [&folder](const char* name, const char* fixture_name) {
+        std::ifstream in(fixture(fixture_name), std::ios::binary);
+        return folder.Schreibe(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    const std::string replaced = copy_of("replaced.mkv", "h264_6aac.mkv");
+    const std::string moved = copy_of("moved.mkv", "h264_6aac.mkv");
+    const std::string grown = copy_of("grown.mkv", "h264_6aac.mkv");
+    const std::string kept = copy_of("kept.mkv", "h264_6aac.mkv");
+    OpenedFile replaced_file(Build::Full, replaced);
+    OpenedFile moved_file(Build::Full, moved);
+    OpenedFile grown_file(Build::Full, grown);
+    OpenedFile kept_file(Build::Full, kept);
+
+    // Another file put in the first's place, as an editor's save does: same content, so only the
+    // identity tells them apart.
+    const std::string other = copy_of("other.mkv", "h264_6aac.mkv");
+    ASSERT_EQ(::rename(other.c_str(), replaced.c_str()), 0);
+    ASSERT_EQ(::rename(moved.c_str(), (folder.Pfad() / "elsewhere.mkv").c_str()), 0);
+    std::ofstream(grown, std::ios::binary | std::ios::app) << std::string(4096, '\0');
+
+    for (const OpenedFile* file : {&replaced_file, &moved_file, &grown_file}) {
+        EXPECT_EQ(option(file->handle(), "Measure"), "");
+        EXPECT_EQ(option(file->handle(), "Measure_Failure"), "Changed");
+        EXPECT_EQ(file->get(1, 0, "Bitrate"), "");
+    }
+    EXPECT_EQ(option(kept_file.handle(), "Measure_Failure"), "");
+    EXPECT_EQ(option(kept_file.handle(), "Measure"), "1");
+    EXPECT_EQ(option(kept_file.handle(), "Measure_Failure"), "");
+    EXPECT_EQ(kept_file.get(1, 0, "Bitrate"), "138 kbit/s");
 }
 
 TEST(Measure, IsOfferedAndRefusesWhatIsNoOpenHandle) {
@@ -245,12 +285,18 @@ TEST(Measure, AStopEndsOneOfTwoRunningMeasurementsOnly) {
 // once the opens' children have ended.
 pid_t measuring_child() {
     for (int tries = 0; tries < 300; ++tries) {
-        std::vector<pid_t> grandchildren;
-        for (const auto& [pid, depth] : descendants(::getpid()))
-            if (depth == 2)
-                grandchildren.push_back(pid);
-        if (grandchildren.size() == 1)
-            return grandchildren.front();
+        // The worker's children: the one reading, which runs its watcher thread beside, and
+        // the one it forked ahead for the next request, which has no second thread.
+        std::vector<pid_t> reading;
+        for (const auto& [pid, depth] : descendants(::getpid())) {
+            const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+            std::error_code error;
+            const auto threads = std::distance(fs::directory_iterator(tasks, error), {});
+            if (depth == 2 && !error && threads > 1)
+                reading.push_back(pid);
+        }
+        if (reading.size() == 1)
+            return reading.front();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
