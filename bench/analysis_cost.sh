@@ -2,7 +2,8 @@
 # The cost of analysing in a worker process: the first analysis of a fresh process (worker start
 # and engine load included) and the later ones, through this tree's MediaInfo.so and another one
 # (for example one built from a commit before the worker, whose engine runs in-process). Medians
-# over RUNS fresh processes; each process opens the file 1 + 50 times.
+# over RUNS fresh processes, the two libraries' interleaved; each process opens the file 1 + 50
+# times. worst5: the slowest of the first five later opens.
 # Run by hand; nothing here is a test.
 #
 # Usage: bench/analysis_cost.sh BUILD_DIR OTHER_LIBRARY [RUNS] [FILE...]
@@ -26,23 +27,22 @@ fi
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-measure() { # LIBRARY FILE -> "first later worst_of_first_five"
-    local firsts=() laters=() worsts=()
-    for _ in $(seq "$runs"); do
-        out=$("$cost" "$1" "$2")
-        firsts+=("$(sed -n 's/^first_ms=//p' <<<"$out")")
-        laters+=("$(sed -n 's/^later_ms=//p' <<<"$out")")
-        worsts+=("$(sed -n 's/^worst5_ms=//p' <<<"$out")")
-    done
-    echo "$(printf '%s\n' "${firsts[@]}" | median) $(printf '%s\n' "${laters[@]}" | median)" \
-        "$(printf '%s\n' "${worsts[@]}" | median)"
-}
+value() { sed -n "s/^$1=//p" <<<"$2"; }
+middle() { printf '%s\n' "$@" | median; }
 
+# Both libraries in turn within each run, so that a busy machine weighs on both alike.
 printf '%-16s %11s %11s %11s %11s %11s %11s\n' file first_other first_ours later_other \
     later_ours worst5_other worst5_ours
 for file in "${files[@]}"; do
-    read -r other_first other_later other_worst < <(measure "$other" "$file")
-    read -r our_first our_later our_worst < <(measure "$ours" "$file")
-    printf '%-16s %11s %11s %11s %11s %11s %11s\n' "$(basename "$file")" "$other_first" \
-        "$our_first" "$other_later" "$our_later" "$other_worst" "$our_worst"
+    of=() uf=() ol=() ul=() ow=() uw=()
+    for _ in $(seq "$runs"); do
+        other_out=$("$cost" "$other" "$file")
+        our_out=$("$cost" "$ours" "$file")
+        of+=("$(value first_ms "$other_out")") uf+=("$(value first_ms "$our_out")")
+        ol+=("$(value later_ms "$other_out")") ul+=("$(value later_ms "$our_out")")
+        ow+=("$(value worst5_ms "$other_out")") uw+=("$(value worst5_ms "$our_out")")
+    done
+    printf '%-16s %11s %11s %11s %11s %11s %11s\n' "$(basename "$file")" "$(middle "${of[@]}")" \
+        "$(middle "${uf[@]}")" "$(middle "${ol[@]}")" "$(middle "${ul[@]}")" \
+        "$(middle "${ow[@]}")" "$(middle "${uw[@]}")"
 done

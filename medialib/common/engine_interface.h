@@ -17,7 +17,7 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 6;
+inline constexpr int engine_interface_version = 7;
 
 // Called once with what the headers gave, before the analysis reads on.
 using HeaderAnswer = std::function<void(const MediaReport&)>;
@@ -34,9 +34,6 @@ struct EngineInterface {
                                 const HeaderAnswer& headers);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
-    // Sets up once what every analysis would set up alike (the decoders' static tables), so
-    // that processes forked afterwards start with it done. Reads no file.
-    void (*prepare)();
     // As rate_measurement.h describes: the one whole-file read, for the play-time scan and the
     // rate measurement alike. `control` is read and asked to stop from other threads while the
     // engine reads.

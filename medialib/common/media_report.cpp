@@ -13,15 +13,49 @@ namespace {
 const std::string no_value;
 }
 
-StreamFields::StreamFields(StreamKind kind) : kind_(kind), values_(parameter_names(kind).size()) {}
+std::string_view source_name(ValueSource source) {
+    switch (source) {
+    case ValueSource::Header:
+        return "Header";
+    case ValueSource::Derived:
+        return "Derived";
+    case ValueSource::Measured:
+        return "Measured";
+    }
+    return {};
+}
+
+std::optional<ValueSource> source_from_byte(char byte) {
+    for (ValueSource source : {ValueSource::Header, ValueSource::Derived, ValueSource::Measured})
+        if (static_cast<char>(source) == byte)
+            return source;
+    return std::nullopt;
+}
+
+StreamFields::StreamFields(StreamKind kind)
+    : kind_(kind), values_(parameter_names(kind).size()),
+      sources_(values_.size(), ValueSource::Header) {}
 
 // Every answer enters here, so here it loses the blanks that containers pad names with
 // ("APE ", a FourCC "raw "): a blank at either end is nothing a person reads.
-void StreamFields::set(std::string_view name, std::string value) {
+void StreamFields::set(std::string_view name, std::string value, ValueSource source) {
     auto index = parameter_index(kind_, name);
     assert(index && "parameter name not in the kind's list");
-    if (index)
-        values_[*index] = trimmed(std::move(value));
+    if (!index)
+        return;
+    values_[*index] = trimmed(std::move(value));
+    sources_[*index] = source;
+}
+
+ValueSource StreamFields::source(std::string_view name) const {
+    auto index = parameter_index(kind_, name);
+    return index ? sources_[*index] : ValueSource::Header;
+}
+
+ValueSource StreamFields::source_at(int index) const {
+    if (index < 0 || index >= size())
+        return ValueSource::Header;
+    return sources_[index];
 }
 
 const std::string& StreamFields::get(std::string_view name) const {
@@ -85,7 +119,8 @@ void MediaReport::mark_cut() {
 namespace {
 
 void take(StreamFields& fields, const StreamFields* from, std::string_view name) {
-    fields.set(name, from ? from->get(name) : std::string());
+    fields.set(name, from ? from->get(name) : std::string(),
+               from ? from->source(name) : ValueSource::Header);
 }
 
 } // namespace

@@ -2,11 +2,23 @@
 
 #include "parameter_names.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace medialib {
+
+// Where a value comes from; MediaInfo.h names the rules and what each answers as "_Source".
+enum class ValueSource : char {
+    Header = 'H',   // the file states it (its headers, the file system's size)
+    Derived = 'D',  // computed from other values by a rule MediaInfo.h names
+    Measured = 'M', // read from every packet of the file
+};
+
+// "Header", "Derived", "Measured".
+std::string_view source_name(ValueSource source);
+std::optional<ValueSource> source_from_byte(char byte);
 
 // The answers for one stream, one slot per name of its kind in parameter_names().
 class StreamFields {
@@ -14,8 +26,11 @@ class StreamFields {
     explicit StreamFields(StreamKind kind);
 
     // name must be one of the kind's parameter names.
-    void set(std::string_view name, std::string value);
+    void set(std::string_view name, std::string value, ValueSource source = ValueSource::Header);
     const std::string& get(std::string_view name) const;
+    // Header for a name not in the kind's list; a value's source matters only beside a value.
+    ValueSource source(std::string_view name) const;
+    ValueSource source_at(int index) const;
 
     // Empty text for an index out of range.
     const std::string& at(int index) const;
@@ -24,6 +39,7 @@ class StreamFields {
   private:
     StreamKind kind_;
     std::vector<std::string> values_;
+    std::vector<ValueSource> sources_;
 };
 
 // Everything learnt about one file. The general stream always exists so that the file size can

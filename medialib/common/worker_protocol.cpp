@@ -53,6 +53,9 @@ class Cursor {
 
 constexpr StreamKind kinds[] = {StreamKind::General, StreamKind::Video, StreamKind::Audio};
 
+// A field is its length, its bytes and its source's byte.
+constexpr std::size_t field_least_bytes = sizeof(std::uint32_t) + 1;
+
 } // namespace
 
 std::string encode_report(const MediaReport& report) {
@@ -75,6 +78,7 @@ std::string encode_report(const MediaReport& report) {
                     std::string_view(fields.at(index)).substr(0, most_value_bytes);
                 put_u32(out, static_cast<std::uint32_t>(value.size()));
                 out += value;
+                out += static_cast<char>(fields.source_at(index));
             }
         }
     }
@@ -98,7 +102,7 @@ std::optional<MediaReport> decode_report(std::string_view bytes) {
         // for it: each field takes at least its length.
         if (!streams || (kind == StreamKind::General && *streams != 1) ||
             (kind != StreamKind::General && *streams > streams_left) ||
-            *streams > cursor.left() / (names.size() * sizeof(std::uint32_t)))
+            *streams > cursor.left() / (names.size() * field_least_bytes))
             return std::nullopt;
         if (kind != StreamKind::General)
             streams_left -= *streams;
@@ -109,7 +113,12 @@ std::optional<MediaReport> decode_report(std::string_view bytes) {
                 std::optional<std::string> value = cursor.text();
                 if (!value || value->size() > most_value_bytes)
                     return std::nullopt;
-                fields.set(name, std::move(*value));
+                std::optional<char> source_byte = cursor.take<char>();
+                std::optional<ValueSource> source =
+                    source_byte ? source_from_byte(*source_byte) : std::nullopt;
+                if (!source)
+                    return std::nullopt;
+                fields.set(name, std::move(*value), *source);
             }
         }
     }
@@ -119,7 +128,7 @@ std::optional<MediaReport> decode_report(std::string_view bytes) {
 }
 
 std::size_t most_payload_bytes(Answer kind) {
-    constexpr std::size_t field = sizeof(std::uint32_t) + most_value_bytes;
+    constexpr std::size_t field = field_least_bytes + most_value_bytes;
     const std::size_t report = 2 + 3 * sizeof(std::uint32_t) +
                                parameter_names(StreamKind::General).size() * field +
                                most_streams *

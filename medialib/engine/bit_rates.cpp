@@ -60,6 +60,11 @@ std::string bit_rate_mode(const AVStream& stream, std::span<const std::uint32_t>
     return mode_from_sizes(frame_sizes);
 }
 
+bool bit_rate_mode_stated(const AVStream& stream) {
+    return has_variable_rate_marker(*stream.codecpar) ||
+           !mode_from_buffer_properties(stream).empty();
+}
+
 std::vector<std::uint32_t> indexed_frame_sizes(const AVStream& stream, int max_entries) {
     auto* indexed = const_cast<AVStream*>(&stream);
     const int entries = avformat_index_get_entries_count(indexed);
@@ -101,6 +106,11 @@ bool is_plain_pcm(const AVCodecParameters& codec) {
     // A few of the PCM family (DVD, Blu-ray) frame their samples with headers and have no
     // exact sample size.
     return in_pcm_family(codec.codec_id) && av_get_exact_bits_per_sample(codec.codec_id) > 0;
+}
+
+bool is_dsd(AVCodecID id) {
+    return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF ||
+           id == AV_CODEC_ID_DSD_LSBF_PLANAR || id == AV_CODEC_ID_DSD_MSBF_PLANAR;
 }
 
 bool is_lossless_compressed(const AVCodecParameters& codec) {

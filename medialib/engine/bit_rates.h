@@ -22,6 +22,10 @@ bool has_variable_rate_marker(const AVCodecParameters& codec);
 // or whether the sizes of the first frames a container's index lists vary.
 std::string bit_rate_mode(const AVStream& stream, std::span<const std::uint32_t> frame_sizes);
 
+// True when the stream's header states its mode (the marker, the buffer properties) rather
+// than the sizes of its frames showing it.
+bool bit_rate_mode_stated(const AVStream& stream);
+
 // The sizes of the first frames in libavformat's index of the stream. Only containers that
 // index every frame with its size (MP4) give any: MPEG-PS and Matroska index key frames by
 // position alone.
@@ -38,6 +42,9 @@ std::int64_t uncompressed_audio_bit_rate(const AVCodecParameters& codec);
 // Plain PCM: every sample takes the same known number of bits, with nothing in between, so the
 // stream's rate is constant and its header states it exactly.
 bool is_plain_pcm(const AVCodecParameters& codec);
+
+// DSD, one-bit audio, in any of its four layouts.
+bool is_dsd(AVCodecID id);
 
 // A lossless codec other than plain PCM (FLAC, ALAC, ...): its frames vary with the signal.
 bool is_lossless_compressed(const AVCodecParameters& codec);

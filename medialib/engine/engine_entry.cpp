@@ -44,30 +44,11 @@ medialib::MediaReport analyse_open_file(medialib::RegularFile file, const std::s
     return medialib::analyse_file(std::move(file), name, scan, headers);
 }
 
-// Opening a decoder fills its static tables (VLCs, windows, transforms) once per process; a
-// child forked after this finds them filled. Only FFmpeg's own decoders, as found for their
-// codec: wrappers of other libraries and hardware decoders could reach for devices.
-void prepare_decoders() {
-    void* position = nullptr;
-    while (const AVCodec* codec = av_codec_iterate(&position)) {
-        if (!av_codec_is_decoder(codec) || codec->wrapper_name ||
-            (codec->capabilities & AV_CODEC_CAP_HARDWARE) ||
-            avcodec_find_decoder(codec->id) != codec)
-            continue;
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        if (!context)
-            continue;
-        avcodec_open2(context, codec, nullptr);
-        avcodec_free_context(&context);
-    }
-}
-
 constexpr medialib::EngineInterface engine_table{
     medialib::engine_interface_version,
     sizeof(medialib::EngineInterface),
     analyse_open_file,
     decoder_list,
-    prepare_decoders,
     medialib::measure_rates,
 };
 

@@ -88,6 +88,16 @@ bool is_play_stream(const AVStream& stream) {
     return !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
+// A duration a header states; the one libavformat takes from the timestamps near the file's
+// start and end, or from an exact rate over the size, is computed, and so is Ogg's, which it
+// takes from the last page's granule position as if a header stated it.
+ValueSource play_time_source(const AVFormatContext& context) {
+    return context.duration_estimation_method == AVFMT_DURATION_FROM_STREAM &&
+                   !format_is(context, "ogg")
+               ? ValueSource::Header
+               : ValueSource::Derived;
+}
+
 // The longest of the play streams' own durations in seconds; nullopt unless every one states
 // one.
 std::optional<double> longest_track_duration(const AVFormatContext& context) {
@@ -221,6 +231,17 @@ bool is_mpeg4_family(const AVFormatContext& context) {
     return std::string_view(context.iformat->name).starts_with("mov,mp4");
 }
 
+// Where libavformat computes the track's rate itself rather than reading one the file states:
+// the MPEG-4 family's sample tables over the duration, DV's fixed frame size at its frame rate,
+// uncompressed audio's sampling rate times bits and channels (a RIFF format chunk states its
+// byte rate; DSF, AIFF and raw PCM state none).
+bool declared_rate_is_computed(const AVFormatContext& context, const AVStream& stream,
+                               bool is_riff) {
+    const AVCodecParameters& codec = *stream.codecpar;
+    const bool uncompressed = is_plain_pcm(codec) || is_dsd(codec.codec_id);
+    return is_mpeg4_family(context) || format_is(context, "dv") || (uncompressed && !is_riff);
+}
+
 // What an AVI file's indexes list for each of its streams. Read once per analysis, and only
 // after the headers' answers are out: a 10 GiB file's OpenDML indexes take tens of MiB.
 struct AviIndexes {
@@ -316,9 +337,9 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
             ? std::nullopt
             : play_time_seconds(input, start);
     if (play_time)
-        general.set("PlayTime_String1", format_play_time(*play_time));
+        general.set("PlayTime_String1", format_play_time(*play_time), play_time_source(context));
     std::int64_t overall = overall_bit_rate(input, play_time, start.mpeg_audio);
-    general.set("OveralBitrate_String", format_bit_rate(overall));
+    general.set("OveralBitrate_String", format_bit_rate(overall), ValueSource::Derived);
     general.set("VideoCount", std::to_string(videos));
     general.set("AudioCount", std::to_string(audios));
     general.set("TextCount", std::to_string(texts));
@@ -336,7 +357,9 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
                                       is_audio(stream) ? start.mpeg_audio.header_bit_rate : 0,
                                       avi ? chunk_index_rate(avi->streams[i], stream, play_time)
                                           : 0,
-                                      sizes_listed, is_play_stream(stream) ? lone_rate : 0};
+                                      sizes_listed,
+                                      is_play_stream(stream) ? lone_rate : 0,
+                                      declared_rate_is_computed(context, stream, is_riff)};
         TrackRate rate = exact_track_rate(stream, surroundings);
         if (within_file(rate.bits_per_second, stream, play_time, input.file().size()) == 0)
             rate = TrackRate{};

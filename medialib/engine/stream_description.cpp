@@ -88,15 +88,11 @@ void describe_audio_codec(const AVStream& stream, bool in_riff, StreamFields& fi
 // True when a rate was set.
 bool describe_bit_rate(const TrackRate& exact, std::int64_t estimated, StreamFields& fields) {
     if (exact.bits_per_second > 0)
-        fields.set("Bitrate", format_bit_rate(exact.bits_per_second));
+        fields.set("Bitrate", format_bit_rate(exact.bits_per_second),
+                   exact.stated ? ValueSource::Header : ValueSource::Derived);
     else
-        fields.set("BitRate_String", format_bit_rate(estimated));
+        fields.set("BitRate_String", format_bit_rate(estimated), ValueSource::Derived);
     return exact.bits_per_second > 0 || estimated > 0;
-}
-
-bool is_dsd(AVCodecID id) {
-    return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF ||
-           id == AV_CODEC_ID_DSD_LSBF_PLANAR || id == AV_CODEC_ID_DSD_MSBF_PLANAR;
 }
 
 // libavformat gives DSD's rate in bytes of eight one-bit samples a second, a view for decoding
@@ -117,7 +113,8 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
     }
     // A mode beside no rate would read as a lone "(VBR)".
     if (describe_bit_rate(surroundings.rate, surroundings.estimated_bit_rate, fields))
-        fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes));
+        fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes),
+                   bit_rate_mode_stated(stream) ? ValueSource::Header : ValueSource::Derived);
     describe_aspect_ratio(stream, fields);
     fields.set("FrameRate", frame_rate(stream));
 }
@@ -127,7 +124,8 @@ void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surr
     const AVCodecParameters& codec = *stream.codecpar;
     describe_audio_codec(stream, surroundings.in_riff, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
-        fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes));
+        fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes),
+                   ValueSource::Derived);
     fields.set("SamplingRate_String", format_sampling_rate(stated_sampling_rate(codec)));
     if (codec.ch_layout.nb_channels > 0)
         fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));

@@ -7,15 +7,16 @@ namespace medialib {
 
 TrackRate exact_track_rate(const AVStream& stream, const RateSurroundings& surroundings) {
     if (surroundings.header_rate_is_exact) {
+        // A VBR header's rate is its byte count over its frames' duration.
         if (surroundings.rate_header_rate > 0)
-            return {surroundings.rate_header_rate, RateSource::Declared};
+            return {surroundings.rate_header_rate, RateSource::Declared, false};
         if (std::int64_t declared = declared_bit_rate(*stream.codecpar); declared > 0)
-            return {declared, RateSource::Declared};
+            return {declared, RateSource::Declared, !surroundings.declared_is_computed};
     }
     if (surroundings.chunk_index_rate > 0)
         return {surroundings.chunk_index_rate, RateSource::ChunkIndex};
     if (std::int64_t statistics = statistics_bit_rate(stream); statistics > 0)
-        return {statistics, RateSource::Statistics};
+        return {statistics, RateSource::Statistics, statistics_state_rate(stream)};
     if (surroundings.sizes_listed) {
         if (std::int64_t listed = listed_sizes_bit_rate(stream); listed > 0)
             return {listed, RateSource::ListedSizes};

@@ -21,6 +21,9 @@ enum class RateSource {
 struct TrackRate {
     std::int64_t bits_per_second = 0;
     RateSource source = RateSource::None;
+    // The file states this very number (a header's rate field, Matroska's BPS), rather than
+    // bytes and a duration it is computed from.
+    bool stated = false;
 };
 
 // What the file around a track tells about its rate.
@@ -40,6 +43,10 @@ struct RateSurroundings {
     // The file's overall rate less its header bytes where the file holds this track alone;
     // 0 otherwise or when the play time is unknown.
     std::int64_t lone_track_rate = 0;
+    // libavformat's value for the track is its own computation, not a number the file states:
+    // the MPEG-4 family's sample tables over the duration, DV's frame size at its frame rate,
+    // the sampling rate times bits and channels of uncompressed audio outside a format chunk.
+    bool declared_is_computed = false;
 };
 
 // The track's rate from the first source that knows it exactly; nothing is read for it.

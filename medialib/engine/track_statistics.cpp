@@ -85,11 +85,22 @@ std::int64_t rate_from_bytes(std::int64_t bytes, double seconds) {
 
 } // namespace
 
+namespace {
+
+std::optional<std::int64_t> stated_rate(const AVStream& stream) {
+    std::optional<Tag> bps = find_tag(stream.metadata, "BPS");
+    return bps ? positive_number(bps->value) : std::nullopt;
+}
+
+} // namespace
+
+bool statistics_state_rate(const AVStream& stream) {
+    return stated_rate(stream).has_value();
+}
+
 std::int64_t statistics_bit_rate(const AVStream& stream) {
-    if (std::optional<Tag> bps = find_tag(stream.metadata, "BPS")) {
-        if (std::optional<std::int64_t> rate = positive_number(bps->value))
-            return *rate;
-    }
+    if (std::optional<std::int64_t> rate = stated_rate(stream))
+        return *rate;
     std::optional<Tag> bytes_tag = find_tag(stream.metadata, "NUMBER_OF_BYTES");
     if (!bytes_tag)
         return 0;

@@ -15,4 +15,7 @@ namespace medialib {
 // 0 when the stream has no such statistics or they do not parse.
 std::int64_t statistics_bit_rate(const AVStream& stream);
 
+// True when statistics_bit_rate's answer is a BPS tag's own number.
+bool statistics_state_rate(const AVStream& stream);
+
 } // namespace medialib

@@ -34,6 +34,37 @@
  *           ChannelMode, BitRate_Mode, Format_Profile, BitDepth, Language
  * Their meaning and the form of their values are listed under MediaInfo_Get below.
  *
+ * Sources. For each of these names, "<name>_Source" (an extension parameter of the same kind,
+ * not listed by MediaInfo_Info_Parameters; "Bitrate_Source", "PlayTime_String1_Source") answers
+ * where the value of <name> comes from, and "" where that value is "":
+ *   "Header"    the file states it: its headers, tables and tags (Matroska's BPS), and for
+ *               FileSize_String4 the file system. A stated fact the library only names or
+ *               formats (Codec_String, AspectRatio and its name, ChannelMode) counts as stated.
+ *   "Derived"   computed from other values, by one of these rules:
+ *               - overall rate: the file's size over the play time, or, without a play time,
+ *                 the rates of its tracks added up (OveralBitrate_String is always derived);
+ *               - lone track's rate: the file's size less its header bytes over the play time;
+ *               - indexed rate: the sizes an index or sample table lists over the track's
+ *                 duration (AVI's chunk indexes, MPEG-4 sample tables, also as libavformat's
+ *                 own value in the MPEG-4 family), Matroska's NUMBER_OF_BYTES over DURATION,
+ *                 and an MP3 VBR header's byte count over its frames' duration;
+ *               - codec rate: what libavformat computes for a track whose file states no
+ *                 rate: uncompressed audio's sampling rate times bits and channels outside a
+ *                 RIFF format chunk (DSF, AIFF, raw PCM), DV's nominal rate from its profile;
+ *               - estimated rate (BitRate_String): the first indexed frames' mean size at the
+ *                 frame rate, or PCM's bits per sample times sampling rate times channels;
+ *               - play time from timestamps: libavformat's first timestamp near the start to
+ *                 the last near the end (MPEG-PS and -TS, Ogg's last granule position), or the
+ *                 bytes after the header over an exact constant rate (plain PCM, DV);
+ *               - mode from sizes (BitRate_Mode): whether the listed frame sizes vary, or the
+ *                 codec's kind (PCM constant, lossless variable).
+ *   "Measured"  read from every packet of the file: the play time of a play-time script's
+ *               scan, and every value "Measure" (MediaInfoA_Option) fills, the overall rate
+ *               it gives over its measured play time included. A measurement changes the
+ *               source of nothing it does not fill.
+ * Values a demuxer only estimates (a rate over a few frames, a play time from a rate over the
+ * size) are not answered at all, so no source says "estimated".
+ *
  * The analysis engine, in a process of its own. Everything that needs FFmpeg lives in
  * spurlupe-engine.so, which must sit in the same folder as MediaInfo.so, beside the worker
  * program spurlupe-worker. At the first Open (or MediaInfo_Info_Codecs), or earlier when the

@@ -27,6 +27,7 @@ namespace {
 
 // The extension parameter of the general stream that says whether the analysis was cut.
 constexpr std::string_view cut_parameter = "Cut";
+constexpr std::string_view source_suffix = "_Source";
 
 // The one piece of state the C API needs across calls: its handles, its settings, the running
 // play-time scans, what the last whole-file reads measured and the answers of the handle-less
@@ -87,13 +88,14 @@ std::unique_ptr<MediaHandle> describe_script_target(const EngineInterface& analy
         return std::make_unique<MediaHandle>(std::move(report), target, std::move(kept));
     }
     const double seconds = *measured->whole_play_time;
-    report.general().set("PlayTime_String1", format_play_time(seconds));
+    report.general().set("PlayTime_String1", format_play_time(seconds), ValueSource::Measured);
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.
     if (report.general().get("OveralBitrate_String").empty())
         report.general().set(
             "OveralBitrate_String",
-            format_bit_rate(bits_per_second(static_cast<double>(size), seconds, Rounding::Down)));
+            format_bit_rate(bits_per_second(static_cast<double>(size), seconds, Rounding::Down)),
+            ValueSource::Measured);
     return std::make_unique<MediaHandle>(std::move(report), target, std::move(kept));
 }
 
@@ -126,6 +128,16 @@ const StreamFields* find_stream(void* handle, int stream_kind, int stream_number
     return media->report().stream(*kind, stream_number);
 }
 
+// "<name>_Source" answers where the value of <name> comes from, beside a value only.
+const char* value_or_source(const StreamFields& fields, std::string_view parameter) {
+    const std::string& value = fields.get(parameter);
+    if (!value.empty() || !parameter.ends_with(source_suffix))
+        return value.c_str();
+    const std::string_view name = parameter.substr(0, parameter.size() - source_suffix.size());
+    // source_name's texts are literals, so zero-terminated.
+    return fields.get(name).empty() ? "" : source_name(fields.source(name)).data();
+}
+
 } // namespace
 
 void* open(const char* path) {
@@ -146,7 +158,7 @@ const char* get(void* handle, int stream_kind, int stream_number, const char* pa
         const MediaHandle* media = handles().find(handle);
         return media && media->report().cut() ? "1" : "";
     }
-    return fields->get(parameter).c_str();
+    return value_or_source(*fields, parameter);
 }
 
 const char* get_by_index(void* handle, int stream_kind, int stream_number, int parameter_index) {

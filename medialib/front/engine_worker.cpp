@@ -259,12 +259,8 @@ const std::string& decoders_in_worker() {
     return list;
 }
 
-constexpr EngineInterface in_worker{engine_interface_version,
-                                    sizeof(EngineInterface),
-                                    analyse_in_worker,
-                                    decoders_in_worker,
-                                    nullptr,
-                                    measure_rates_in_worker};
+constexpr EngineInterface in_worker{engine_interface_version, sizeof(EngineInterface),
+                                    analyse_in_worker, decoders_in_worker, measure_rates_in_worker};
 
 } // namespace
 

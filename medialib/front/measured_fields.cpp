@@ -11,14 +11,14 @@ void fill_tracks(const std::vector<std::int64_t>& rates, StreamKind kind, MediaR
         StreamFields* fields = report.stream(kind, static_cast<int>(i));
         if (!fields || rates[i] <= 0 || !fields->get("Bitrate").empty())
             continue;
-        fields->set("Bitrate", format_bit_rate(rates[i]));
+        fields->set("Bitrate", format_bit_rate(rates[i]), ValueSource::Measured);
         fields->set("BitRate_String", "");
     }
 }
 
 void fill_if_empty(StreamFields& fields, std::string_view name, std::string value) {
     if (fields.get(name).empty())
-        fields.set(name, std::move(value));
+        fields.set(name, std::move(value), ValueSource::Measured);
 }
 
 } // namespace

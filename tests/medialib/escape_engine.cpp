@@ -217,8 +217,6 @@ const std::string& no_decoders() {
     return none;
 }
 
-void prepare_nothing() {}
-
 std::optional<medialib::MeasuredRates> measure_nothing(RegularFile, const std::string&,
                                                        medialib::ScanControl&) {
     return std::nullopt;
@@ -229,7 +227,6 @@ constexpr medialib::EngineInterface escape_table{
     sizeof(medialib::EngineInterface),
     analyse,
     no_decoders,
-    prepare_nothing,
     measure_nothing,
 };
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -170,6 +172,73 @@ TEST_P(WholeFile, GetIAnswersAsGetByTheSameName) {
         check(1, n, video_names);
     for (int n = 0; n < file.count(2); ++n)
         check(2, n, audio_names);
+}
+
+// The source a file recorded whole gives for one value: the table's "_Source" row, else the
+// header's, and none beside an empty value.
+std::string recorded_source(const std::string& file, FactKind kind, int number,
+                            const std::string& parameter) {
+    const std::string name = parameter + "_Source";
+    if (const std::string* row = find_fact(file, kind, number, name))
+        return *row;
+    return fact(file, kind, number, parameter).empty() ? "" : "Header";
+}
+
+struct StreamNames {
+    FactKind kind;
+    std::span<const char* const> names;
+};
+
+// Every value's source on opening and, in the full build, after Measure, where only what the
+// table's "+Measure" rows name may change; the measured values themselves are there too.
+TEST_P(WholeFile, EveryValueSaysWhereItComesFromBeforeAndAfterMeasure) {
+    OpenedFile file(build(), fixture(name()));
+    const StreamNames kinds[] = {{FactKind::General, general_names},
+                                 {FactKind::Video, video_names},
+                                 {FactKind::Audio, audio_names}};
+    auto each_value = [&](auto&& check) {
+        for (const StreamNames& stream : kinds) {
+            for (int n = 0; n < file.count(stream_kind(stream.kind)); ++n) {
+                for (const char* parameter : stream.names)
+                    check(stream.kind, n, std::string(parameter));
+            }
+        }
+    };
+    each_value([&](FactKind kind, int n, const std::string& parameter) {
+        EXPECT_EQ(file.get(stream_kind(kind), n, (parameter + "_Source").c_str()),
+                  recorded_source(name(), kind, n, parameter))
+            << kind_name(kind) << " #" << n << " " << parameter;
+    });
+    if (build() != Build::Full)
+        return;
+    using OptionFunction = const char*(void*, const char*, const char*);
+    static OptionFunction* const option =
+        loaded(Build::Full).symbol<OptionFunction>("MediaInfoA_Option");
+    // Its answer is measure_test's; a file it cannot read keeps every source it had.
+    option(file.handle(), "Measure", "");
+    each_value([&](FactKind kind, int n, const std::string& parameter) {
+        for (const std::string& asked : {parameter, parameter + "_Source"}) {
+            const std::string* after = find_measured_fact(name(), kind, n, asked);
+            const std::string before = asked == parameter
+                                           ? fact(name(), kind, n, parameter)
+                                           : recorded_source(name(), kind, n, parameter);
+            EXPECT_EQ(file.get(stream_kind(kind), n, asked.c_str()), after ? *after : before)
+                << "after Measure: " << kind_name(kind) << " #" << n << " " << asked;
+        }
+    });
+}
+
+// A "+Measure" row speaks of a file recorded whole, and of a value the test above asks.
+TEST(MeasuredFacts, SpeakOfFilesRecordedWhole) {
+    const std::vector<std::string> whole = whole_files();
+    for (const FixtureFact& f : measured_facts()) {
+        EXPECT_NE(std::find(whole.begin(), whole.end(), f.file), whole.end()) << f.file;
+        const std::string suffix = "_Source";
+        const std::string valued = f.parameter.ends_with(suffix)
+                                       ? f.parameter.substr(0, f.parameter.size() - suffix.size())
+                                       : f.parameter;
+        EXPECT_NE(find_fact(f.file, f.kind, f.number, valued), nullptr) << f.file << describe(f);
+    }
 }
 
 // The program hides a bit-rate text that contains a hyphen.

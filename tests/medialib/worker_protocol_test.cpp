@@ -1,5 +1,6 @@
-// What a measuring child sends back: its rates arrive as they were measured, and bytes that are
-// not a whole answer (a child killed mid-send, or one a hostile file took over) are refused.
+// What a child sends back: its report arrives with each value's source, its rates arrive as they
+// were measured, and bytes that are not a whole answer (a child killed mid-send, or one a hostile
+// file took over) are refused.
 #include "worker_protocol.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 using medialib::MeasuredRates;
 using medialib::MediaReport;
 using medialib::StreamKind;
+using medialib::ValueSource;
 using medialib::worker::Answer;
 using medialib::worker::decode_rates;
 using medialib::worker::decode_report;
@@ -28,6 +30,29 @@ std::string frame_header(char kind, std::uint32_t length) {
 
 std::string u32_bytes(std::uint32_t value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A report arrives with every value's source; one cut short or with a source byte that names
+// none is refused.
+TEST(ReportAnswer, ArrivesWithEverySource) {
+    MediaReport sent;
+    sent.mark_recognised();
+    sent.general().set("PlayTime_String1", "00:00:02.000", ValueSource::Derived);
+    sent.general().set("Format", "MPEG-PS");
+    sent.add_stream(StreamKind::Video).set("Bitrate", "531 kbit/s", ValueSource::Measured);
+    const std::string whole = encode_report(sent);
+    const std::optional<MediaReport> received = decode_report(whole);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->general().get("PlayTime_String1"), "00:00:02.000");
+    EXPECT_EQ(received->general().source("PlayTime_String1"), ValueSource::Derived);
+    EXPECT_EQ(received->general().source("Format"), ValueSource::Header);
+    ASSERT_EQ(received->count(StreamKind::Video), 1);
+    EXPECT_EQ(received->stream(StreamKind::Video, 0)->source("Bitrate"), ValueSource::Measured);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(decode_report(whole.substr(0, cut))) << "cut at " << cut;
+    std::string unknown_source = whole;
+    unknown_source.back() = 'X';
+    EXPECT_FALSE(decode_report(unknown_source));
 }
 
 TEST(MeasuredRatesAnswer, ArrivesAsMeasured) {
@@ -114,14 +139,17 @@ TEST(ReportAnswer, RefusesMoreStreamsThanAFileCanHave) {
     sent.add_stream(StreamKind::Video).set("Codec", "AVC");
     const std::string whole = encode_report(sent);
     ASSERT_TRUE(decode_report(whole));
-    // The video count (after the two flags and the general count and its seven fields) claims
-    // 4 million streams, with too few bytes behind it, and then with enough bytes.
-    const std::size_t video_count = 2 + 4 + 7 * 4 + std::string_view("MPEG-4").size();
+    // The video count (after the two flags, the general count and its fields, each a length,
+    // its bytes and a source byte) claims 4 million streams, with too few bytes behind it, and
+    // then with enough bytes.
+    const std::size_t video_count =
+        2 + 4 + medialib::parameter_names(StreamKind::General).size() * (4 + 1) +
+        std::string_view("MPEG-4").size();
     std::string boastful = whole;
     boastful.replace(video_count, 4, u32_bytes(4'000'000));
     EXPECT_FALSE(decode_report(boastful));
     boastful.replace(video_count, 4, u32_bytes(1001));
-    boastful += std::string(1001 * 10 * 4, '\0');
+    boastful += std::string(1001 * 20 * 5, 'H');
     EXPECT_FALSE(decode_report(boastful));
     for (std::size_t cut = 0; cut < whole.size(); ++cut)
         EXPECT_FALSE(decode_report(whole.substr(0, cut))) << "cut at " << cut;
