@@ -6,8 +6,6 @@
 
 #include <unistd.h>
 
-std::string ProgPfad;
-
 namespace {
 
 // The base folder from the variable, or the default below the home folder. Relative values

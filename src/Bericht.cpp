@@ -1,32 +1,18 @@
 #include "Bericht.h"
 
+#include "Befund.h"
 #include "Ratenmessung.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A page's labels that caption an edit box, in reading order.
-std::vector<const QLabel*> BeschriftungenVon(const QWidget& seite) {
-    std::vector<const QLabel*> labels;
-    for (const QLabel* label : seite.findChildren<QLabel*>())
-        if (qobject_cast<const QLineEdit*>(label->buddy()) != nullptr)
-            labels.push_back(label);
-    std::ranges::sort(labels, [](const QLabel* a, const QLabel* b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
-    return labels;
-}
 
 class Berichtsmenue : public QObject {
   public:
@@ -52,21 +38,25 @@ class Berichtsmenue : public QObject {
 
 } // namespace
 
-std::string Bericht(const std::string& dateiname, const QTabWidget& seiten) {
-    QString text = QString::fromStdString(dateiname) + '\n';
-    for (int i = 0; i < seiten.count(); ++i) {
-        if (!seiten.isTabVisible(i))
+std::string Bericht(const std::string& dateiname, const Befund& befund) {
+    std::string text = dateiname + '\n';
+    const auto texte = Texte(befund);
+    int seite = -1;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const Angabe& angabe = Angaben()[i];
+        if (!ZeigtSeite(befund, angabe.seite))
             continue;
-        text += '\n' + seiten.tabText(i) + '\n';
-        for (const QLabel* label : BeschriftungenVon(*seiten.widget(i))) {
-            QString wert = qobject_cast<const QLineEdit*>(label->buddy())->text();
-            // A rate not yet measured is not known yet.
-            if (wert == QString::fromUtf8(Ratenmessung::Platzhalter))
-                wert.clear();
-            text += label->text() + ':' + (wert.isEmpty() ? QString() : ' ' + wert) + '\n';
+        if (angabe.seite != seite) {
+            seite = angabe.seite;
+            text += std::string("\n") + Seitentitel[static_cast<std::size_t>(seite)] + '\n';
         }
+        std::string wert = texte[i]->value_or("");
+        // A rate not yet measured is not known yet.
+        if (wert == Ratenmessung::Platzhalter)
+            wert.clear();
+        text += std::string(angabe.beschriftung) + ':' + (wert.empty() ? "" : " " + wert) + '\n';
     }
-    return text.toStdString();
+    return text;
 }
 
 void KopiereInZwischenablage(const std::string& text) {

@@ -28,7 +28,7 @@ std::optional<std::string> VorDerAnalyse(const std::string& pfad) {
     return "Das ist keine gewöhnliche Datei.";
 }
 
-std::string NachDerAnalyse(const std::string& pfad, Fehlschlag fehlschlag) {
+std::string NachDerAnalyse(const std::string& pfad, Ausgang ausgang) {
     // Asked as the user the program runs as: root reads what the permissions forbid.
     if (faccessat(AT_FDCWD, pfad.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
         return "Keine Berechtigung, die Datei zu lesen.";
@@ -36,12 +36,14 @@ std::string NachDerAnalyse(const std::string& pfad, Fehlschlag fehlschlag) {
     if (stat(pfad.c_str(), &eigenschaften) == 0 && S_ISREG(eigenschaften.st_mode) &&
         eigenschaften.st_size == 0)
         return "Die Datei ist leer.";
-    switch (fehlschlag) {
-    case Fehlschlag::KeineMedien:
+    switch (ausgang) {
+    case Ausgang::Analysiert:
+    case Ausgang::OhneFormtyp:
+    case Ausgang::KeineMedien:
         break;
-    case Fehlschlag::Abgeschnitten:
+    case Ausgang::Abgeschnitten:
         return "Die Analyse wurde an ihrer Arbeitsgrenze abgebrochen, bevor sie Spuren fand.";
-    case Fehlschlag::Fehler:
+    case Ausgang::Fehler:
         return "Die Medienbibliothek ist beim Lesen der Datei gescheitert.";
     }
     return "Keine Mediendatei, die die Medienbibliothek kennt.";

@@ -2,6 +2,8 @@
 // Why a file gives no analysis, in a line the user can act on: shown beneath the error
 // message, as far as the program can know it.
 
+#include "Befund.h"
+
 #include <optional>
 #include <string>
 
@@ -13,15 +15,9 @@ namespace Fehlergrund {
 // regular file.
 std::optional<std::string> VorDerAnalyse(const std::string& pfad);
 
-// How an analysis ended that failed.
-enum class Fehlschlag {
-    KeineMedien,   // the library answered no counts: it knows no media in the file
-    Abgeschnitten, // the same, but the library marked its analysis as cut short ("Cut")
-    Fehler,        // a fault inside the library, or a file that failed to be read
-};
-
-// Why an analysis of a regular file failed: no permission to read it and an empty file come
-// first, as the library's answer about such a file says nothing of its own.
-std::string NachDerAnalyse(const std::string& pfad, Fehlschlag fehlschlag);
+// Why an analysis of a regular file ended with `ausgang`, one of the failed ones: no permission to
+// read it and an empty file come first, as the library's answer about such a file says nothing of
+// its own.
+std::string NachDerAnalyse(const std::string& pfad, Ausgang ausgang);
 
 } // namespace Fehlergrund

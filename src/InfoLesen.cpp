@@ -1,20 +1,42 @@
+// The main window: its creation, the analysis behind "Öffnen", drops, and its settings at
+// start and close.
+
 #include "InfoLesen.h"
 
 #include "Bericht.h"
-#include "Feldanfang.h"
-#include "FesteTabbreite.h"
-#include "Hintergrundarbeit.h"
+#include "Einstellungen.h"
+#include "Fehlergrund.h"
+#include "Fensterhilfen.h"
+#include "Fensterplattform.h"
+#include "Medienbibliothek.h"
 #include "Ratenmessung.h"
-#include "Statusfarbe.h"
-#include "Tastatur.h"
+#include "plattform/Dateien.h"
 #include "plattform/Programmpfad.h"
 #include "ui_InfoLesen.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
 #include <QTabBar>
+#include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <utility>
+
+// The globals the window sets for the whole program.
+std::string ProgPfad;
+std::uint8_t DllVersion = 0;
+std::string DateiName;
 
 namespace {
 
@@ -31,8 +53,17 @@ void SetzeText(QLabel* label, const char* text, QLineEdit* feld) {
 TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> meldung,
                QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), OpenDialog1(std::move(dialog)),
-      meldung_(std::move(meldung)), hintergrund_(std::make_unique<Hintergrundarbeit>(this)) {
+      meldung_(std::move(meldung)) {
     ui->setupUi(this);
+    for (std::size_t i = 0; i < felder_.size(); ++i)
+        felder_[i] = findChild<QLineEdit*>(QString::fromLatin1(Angaben()[i].feld));
+    seiten_ = {ui->TabGeneral, ui->TabVideo,  ui->TabAudio1,
+               ui->TabAudio2,  ui->TabAudio3, ui->TabAudio4};
+    fortschrittsverzug_.setSingleShot(true);
+    fortschrittsverzug_.setInterval(std::chrono::milliseconds(500));
+    connect(&fortschrittsverzug_, &QTimer::timeout, this, [this] {
+        fortschritt_ = std::make_unique<Skriptfortschritt>(this, [this] { BrichSkriptscanAb(); });
+    });
     // The stored layout's font is not found on Linux; Liberation Sans has the narrow metrics
     // its 55-pixel tabs and label columns were laid out for. 11 pixels high on any screen.
     QFont schrift = font();
@@ -51,14 +82,16 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
     meldung_->SetzeFenster(this);
     ZeigeFeldanfaenge(*this);
     const auto kopieren = [this] {
-        KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), *ui->PageMain));
+        KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), gezeigt_));
     };
     RichteTastaturEin(*this, *ui->PageMain, {[this] { Button1Click(); }, kopieren});
     BieteBerichtImKontextmenue(*this, kopieren);
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    BeendeBibliotheksarbeit();
+}
 
 void TForm1::FormCreate() {
     ProgPfad = Plattform::OrdnerVon(Plattform::EigenerPfad());
@@ -78,6 +111,8 @@ void TForm1::VerbergeStromseiten() {
     for (QWidget* seite :
          {ui->TabVideo, ui->TabAudio1, ui->TabAudio2, ui->TabAudio3, ui->TabAudio4})
         ui->PageMain->setTabVisible(ui->PageMain->indexOf(seite), false);
+    gezeigt_.videoseite = false;
+    gezeigt_.tonseiten = 0;
 }
 
 void TForm1::ZeigeStromseite(QWidget* seite) {
@@ -121,4 +156,362 @@ void TForm1::BeschrifteLabels() {
          {Paar{ui->LabelA13, ui->EditA13}, Paar{ui->LabelA23, ui->EditA23},
           Paar{ui->LabelA33, ui->EditA33}, Paar{ui->LabelA43, ui->EditA43}})
         SetzeText(label, "Eigensch.", feld);
+}
+
+// What the "Öffnen" button does: ask the media library about the chosen file, compose what it
+// answers, and show it on the pages. The library works off the window's thread, so the window
+// paints and answers throughout; the composition pauses where it asks for the play time through
+// the script, and resumes when the scan's result arrives.
+
+namespace {
+
+// The RIFF form type, one character per byte; empty when the file cannot be opened at all.
+std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
+    const auto riff = Plattform::Lesedatei::Oeffne(datei);
+    if (!riff)
+        return std::nullopt;
+    const std::string bytes = riff->LiesGenau(8, 4);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
+// The answers for one file, on the analysis' thread: the library's through its open analysis,
+// the form type from the file itself, the play time from the window.
+class Dateiquelle : public Befundquelle {
+  public:
+    Dateiquelle(std::string datei, std::function<std::string(const Befund&)> spieldauerAusSkript)
+        : datei_(std::move(datei)), spieldauerAusSkript_(std::move(spieldauerAusSkript)) {}
+
+    void Oeffne() override { analyse_.emplace(datei_); }
+    std::string Q(int art, int nummer, const char* parameter) override {
+        return analyse_->Q(art, nummer, parameter);
+    }
+    std::optional<std::string> RiffFormtyp() override { return LiesRiffFormtyp(datei_); }
+    std::string SpieldauerAusSkript(const Befund& bisher) override {
+        return spieldauerAusSkript_(bisher);
+    }
+    void Schliesse() override { analyse_->Close(); }
+
+  private:
+    std::string datei_;
+    std::function<std::string(const Befund&)> spieldauerAusSkript_;
+    // Closed by its destructor on every way out but the last step.
+    std::optional<Medienbibliothek::Analyse> analyse_;
+};
+
+} // namespace
+
+void TForm1::Button1Click() {
+    // A direct call while the button is disabled asks for no file.
+    if (AnalyseLaeuft())
+        return;
+    if (const auto gewaehlt = OpenDialog1->Ausfuehren())
+        Uebernimm(*gewaehlt);
+    AnalysiereDateiName();
+}
+
+void TForm1::OeffneDatei(const std::string& pfad) {
+    // A file given during an analysis must not change DateiName under it.
+    if (AnalyseLaeuft() || pfad.empty())
+        return;
+    if (const auto grund = Fehlergrund::VorDerAnalyse(pfad)) {
+        MeldeFehler(pfad, *grund);
+        return;
+    }
+    Uebernimm(pfad);
+    AnalysiereDateiName();
+}
+
+void TForm1::Uebernimm(const std::string& pfad) {
+    DateiName = pfad;
+    ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
+    // A user working through a folder finds the next file beside the last one.
+    OpenDialog1->SetzeStartordner(Plattform::OrdnerVon(DateiName));
+}
+
+void TForm1::MeldeFehler(const std::string& pfad, const std::string& grund) {
+    meldung_->Zeige("Beim Analysieren der Datei " + Plattform::NameVon(pfad) +
+                        " ist ein Fehler aufgetreten.",
+                    grund);
+}
+
+void TForm1::AnalysiereDateiName() {
+    // Whatever comes of this choice, the last file's measurement ends here.
+    BeendeRatenmessung();
+    // Only a regular file: reading a FIFO or a device could block the window for good. Where
+    // nothing is, the dialog's choice just ends; anything else the user is told about.
+    if (!Plattform::IstDatei(DateiName)) {
+        if (Plattform::Existiert(DateiName))
+            MeldeFehler(DateiName, Fehlergrund::VorDerAnalyse(DateiName).value_or(""));
+        return;
+    }
+    VerbergeStromseiten();
+    if (!Medienbibliothek::Nutzbar())
+        return;
+    StarteAnalyse();
+}
+
+void TForm1::StarteAnalyse() {
+    const int lauf = ++lauf_;
+    spieldauer_.emplace();
+    std::shared_future<std::string> spieldauer = spieldauer_->get_future().share();
+    // The hourglass, for as long as the library works.
+    sanduhr_ = std::make_unique<Zeigerform>(Qt::WaitCursor);
+    ui->Button1->setEnabled(false);
+    // The window waits for the analysis before it goes, so `this` outlives it.
+    analyse_ = werkstatt_.Starte(
+        Werkstatt::Bahn::Analyse,
+        [this, lauf, spieldauer, datei = DateiName, generation = DllVersion] {
+            Dateiquelle quelle(datei, [&](const Befund& bisher) {
+                QMetaObject::invokeMethod(
+                    this, [this, lauf, bisher] { SpieldauerAusSkript(lauf, bisher); },
+                    Qt::QueuedConnection);
+                return spieldauer.get();
+            });
+            return SetzeBefundZusammen(quelle, generation);
+        },
+        [this](const Analyseergebnis& ergebnis) { AnalyseBeendet(ergebnis); });
+}
+
+void TForm1::AnalyseBeendet(const Analyseergebnis& ergebnis) {
+    analyse_ = 0;
+    spieldauer_.reset();
+    sanduhr_.reset();
+    ui->Button1->setEnabled(true);
+
+    Zeige(ergebnis.befund);
+    switch (ergebnis.ausgang) {
+    case Ausgang::Analysiert:
+        messung_ = Ratenmessung::Starte(werkstatt_, DateiName, ergebnis.befund,
+                                        [this](const Befund& gemessen) { Zeige(gemessen); });
+        break;
+    case Ausgang::OhneFormtyp:
+        break;
+    case Ausgang::KeineMedien:
+    case Ausgang::Abgeschnitten:
+    case Ausgang::Fehler:
+        MeldeFehler(DateiName, Fehlergrund::NachDerAnalyse(DateiName, ergebnis.ausgang));
+        break;
+    }
+}
+
+std::string TForm1::SchreibeSkript() {
+    // A name with a quote or a line break would end the script's text early and let the
+    // rest of the name speak as script; such a file gets no play time this way.
+    if (DateiName.find_first_of("\"\r\n") != std::string::npos)
+        return {};
+    std::string skript = ablage_.Skriptdatei();
+    if (skript.empty())
+        return {};
+    try {
+        Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + DateiName + "\")\r\n");
+        if (!Plattform::Existiert(skript) || !Medienbibliothek::LiestSkripte())
+            return {};
+        return skript;
+    } catch (const std::exception&) {
+        if (Plattform::Existiert(skript))
+            Plattform::Loesche(skript);
+        return {};
+    }
+}
+
+void TForm1::SpieldauerAusSkript(int lauf, const Befund& bisher) {
+    // An analysis let go meanwhile (the window closed) has its answer already.
+    if (lauf != lauf_ || !spieldauer_)
+        return;
+    // The General page stands while the script is scanned.
+    Zeige(bisher);
+    skript_ = SchreibeSkript();
+    if (skript_.empty()) {
+        BeantworteSpieldauer("");
+        return;
+    }
+    skriptscan_ = werkstatt_.Starte(
+        Werkstatt::Bahn::Skriptscan,
+        [skript = skript_]() -> std::optional<std::string> {
+            try {
+                return Medienbibliothek::SpieldauerDesSkripts(skript);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        },
+        [this](const std::optional<std::string>& spieldauer) { SkriptscanBeendet(spieldauer); });
+    fortschrittsverzug_.start();
+}
+
+void TForm1::SkriptscanBeendet(const std::optional<std::string>& spieldauer) {
+    skriptscan_ = 0;
+    BeendeSkriptscan();
+    // A script the library failed on goes; the play time stays empty.
+    if (!spieldauer) {
+        try {
+            if (Plattform::Existiert(skript_))
+                Plattform::Loesche(skript_);
+        } catch (const std::exception&) {
+        }
+    }
+    BeantworteSpieldauer(spieldauer.value_or(""));
+}
+
+void TForm1::BrichSkriptscanAb() {
+    if (skriptscan_ == 0)
+        return;
+    // A library that cannot take the request goes on scanning; its late answer is nobody's.
+    try {
+        Medienbibliothek::HalteSkriptscansAn();
+    } catch (const std::exception&) {
+    }
+    BeendeSkriptscan();
+    BeantworteSpieldauer("");
+}
+
+void TForm1::BeendeSkriptscan() {
+    fortschrittsverzug_.stop();
+    fortschritt_.reset();
+    // Its late answer is nobody's.
+    werkstatt_.LasseLos(skriptscan_);
+    skriptscan_ = 0;
+}
+
+void TForm1::BeantworteSpieldauer(const std::string& spieldauer) {
+    if (!spieldauer_)
+        return;
+    spieldauer_->set_value(spieldauer);
+    spieldauer_.reset();
+}
+
+void TForm1::BeendeBibliotheksarbeit() {
+    BrichSkriptscanAb();
+    // An analysis not yet at its play time gets none; what it finds is not shown any more.
+    BeantworteSpieldauer("");
+    if (analyse_ != 0) {
+        werkstatt_.Warte(analyse_);
+        analyse_ = 0;
+        sanduhr_.reset();
+        ui->Button1->setEnabled(true);
+    }
+    BeendeRatenmessung();
+}
+
+bool TForm1::HintergrundarbeitBeendet(std::chrono::milliseconds frist) {
+    return werkstatt_.Beendet(frist);
+}
+
+void TForm1::BeendeRatenmessung() {
+    if (messung_)
+        messung_->Anhalten();
+    messung_.reset();
+}
+
+void TForm1::Zeige(const Befund& befund) {
+    gezeigt_.Uebernimm(befund);
+    const auto texte = Texte(befund);
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        if (const Befund::Text& text = *texte[i])
+            felder_[i]->setText(QString::fromStdString(*text));
+    for (int seite = 1; seite < static_cast<int>(seiten_.size()); ++seite)
+        if (ZeigtSeite(befund, seite))
+            ZeigeStromseite(seiten_[static_cast<std::size_t>(seite)]);
+}
+
+// A file dropped on the window is opened as if it had been confirmed in the open dialog.
+
+namespace {
+
+// The first of the dragged items, when it is a file on this machine; nothing for text, links
+// of other schemes or folders, so the cursor shows at once that they cannot be dropped.
+std::optional<std::string> GezogeneDatei(const QMimeData* daten) {
+    if (daten == nullptr || !daten->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> adressen = daten->urls();
+    if (adressen.isEmpty() || !adressen.front().isLocalFile())
+        return std::nullopt;
+    // The name's bytes as the address carries them, percent-encoded: decoded to text first, a
+    // name that is no UTF-8 (an old Latin-1 archive's) would lose them.
+    std::string pfad =
+        QByteArray::fromPercentEncoding(adressen.front().path(QUrl::FullyEncoded).toLatin1())
+            .toStdString();
+    // Folders and the like cannot be dropped; a file gone or unreadable by now is told about.
+    if (Plattform::Existiert(pfad) && !Plattform::IstDatei(pfad))
+        return std::nullopt;
+    return pfad;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* ereignis) {
+    // Refused while an analysis runs: DateiName must not change under it.
+    if (!AnalyseLaeuft() && GezogeneDatei(ereignis->mimeData()))
+        ereignis->acceptProposedAction();
+    else
+        ereignis->ignore();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* ereignis) {
+    if (!AnalyseLaeuft() && GezogeneDatei(ereignis->mimeData()))
+        ereignis->acceptProposedAction();
+    else
+        ereignis->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* ereignis) {
+    const auto datei = GezogeneDatei(ereignis->mimeData());
+    if (!datei || AnalyseLaeuft()) {
+        ereignis->ignore();
+        return;
+    }
+    ereignis->acceptProposedAction();
+    // The file manager waits for the drop to end; the analysis, and any message box it ends
+    // in, comes right after.
+    QTimer::singleShot(0, this, [this, pfad = *datei] { OeffneDatei(pfad); });
+}
+
+// The window and its settings file: where it comes back at start-up, and what it stores when it
+// closes.
+
+void TForm1::EinstellungenAnwenden() {
+    const std::string datei = ablage_.Einstellungsdatei();
+    const auto einstellungen = datei.empty() ? Einstellungen() : LiesEinstellungen(datei);
+    OpenDialog1->SetzeStartordner(einstellungen.video);
+    // A position on no screen at all (one that was unplugged, say) would strand the window
+    // out of sight; partly off-screen is kept, as the user left it. Compared in 64 bits: a
+    // stored number near the int limits would overflow the window's far edge.
+    const long long links = einstellungen.links;
+    const long long oben = einstellungen.oben;
+    const auto ueberlappt = [&](const QScreen* bildschirm) {
+        const QRect flaeche = bildschirm->geometry();
+        return links < flaeche.x() + static_cast<long long>(flaeche.width()) &&
+               flaeche.x() < links + width() &&
+               oben < flaeche.y() + static_cast<long long>(flaeche.height()) &&
+               flaeche.y() < oben + height();
+    };
+    const auto bildschirme = QGuiApplication::screens();
+    if (bildschirme.isEmpty() || std::any_of(bildschirme.begin(), bildschirme.end(), ueberlappt))
+        move(einstellungen.links, einstellungen.oben);
+    else
+        move(100, 100);
+}
+
+void TForm1::closeEvent(QCloseEvent* ereignis) {
+    FormClose();
+    // A close waits for the analysis (at most the library's open, once a scan is cancelled) and
+    // discards what it found.
+    BeendeBibliotheksarbeit();
+    ereignis->accept();
+}
+
+void TForm1::FormClose() {
+    const std::string datei = ablage_.Einstellungsdatei();
+    if (datei.empty())
+        return;
+    // A window system that does not tell where the window stands (Wayland) would have us
+    // store a made-up place over the one the user left; the stored one stays then.
+    const auto stelle =
+        FensterstelleBekannt() ? std::optional(Fensterstelle{x(), y()}) : std::nullopt;
+    // The folder of the file last confirmed in the open dialog, if any.
+    const std::string video = DateiName.empty() ? std::string() : Plattform::OrdnerVon(DateiName);
+    try {
+        SchreibeEinstellungen(datei, stelle, video);
+    } catch (const std::exception&) {
+        // A read-only program folder must not keep the window from closing.
+    }
 }

@@ -1,36 +1,34 @@
 #pragma once
-// The main window. Its handlers live in files by what they serve: the analysis
-// (Dateianalyse.cpp), drops (Ablegen.cpp), the settings (Fenstereinstellungen.cpp) and the
-// program's end (Programmende.cpp).
+// The main window, its handlers and the globals it sets.
 
 #include "Ablageorte.h"
+#include "Befund.h"
 #include "Dialoge.h"
 #include "Medienbibliothek.h"
+#include "Werkstatt.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+
+class QLineEdit;
 
 namespace Ui {
 class TForm1;
 }
-struct Befund;
-class Hintergrundarbeit;
 class Ratenmessung;
+class Skriptfortschritt;
+class Zeigerform;
 
 // Full path of the file last confirmed in the open dialog; empty until then.
 extern std::string DateiName;
-
-class TForm1;
-
-// What the program returns once the application's loop has ended with `ergebnis`. A library
-// that cannot stop a script scan when asked may still be reading on another thread; then,
-// after a short wait, the process ends here as it stands (the settings are written by then),
-// so no destructor of the window, of Qt or of the library runs under that thread.
-int Programmende(const TForm1& fenster, int ergebnis);
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -46,14 +44,22 @@ class TForm1 : public QWidget {
     // status line, and returns the new DllVersion.
     std::uint8_t DllVersionPruefen();
 
-    // The play time of DateiName as the library reports it for a one-line script naming the
-    // file, written where the window keeps its script; empty when there is none, when the
-    // generation in use cannot read scripts, or when the user cancelled the scan.
-    std::string SpieldauerAusSkript();
+    // Writes the one-line script naming DateiName where the window keeps its script, for the
+    // library to scan for the play time; its path, or empty when there is none to scan: a name
+    // the script cannot hold, no place for it, a failed write, or a generation that cannot read
+    // scripts.
+    std::string SchreibeSkript();
 
-    // Waits up to `frist` for library work that a closed window left running (a script scan
-    // the library could not stop); false when some still runs.
-    bool HintergrundarbeitBeendet(std::chrono::milliseconds frist) const;
+    // Waits up to `frist` for library work the window left running (a script scan the library
+    // could not stop, a stopped measurement); false when some still runs.
+    bool HintergrundarbeitBeendet(std::chrono::milliseconds frist);
+
+    // Whether an analysis runs: "Öffnen" is disabled and drops are refused meanwhile.
+    bool AnalyseLaeuft() const { return analyse_ != 0; }
+
+    // What the window shows: the findings of the analyses and measurements so far, each field
+    // as it was last set. The copied report is made from it.
+    const Befund& Gezeigt() const { return gezeigt_; }
 
   public slots:
     // Lets the user choose a file and shows what the media library finds in it.
@@ -86,7 +92,23 @@ class TForm1 : public QWidget {
     void AnalysiereDateiName();
     // The error message about the file at `pfad`, with the reason beneath it.
     void MeldeFehler(const std::string& pfad, const std::string& grund);
-    void Analysiere();
+    // Starts the analysis of DateiName off the window's thread.
+    void StarteAnalyse();
+    // Shows what the analysis found and how it ended.
+    void AnalyseBeendet(const Analyseergebnis& ergebnis);
+    // The paused analysis asks for the play time through the script: the General page as far
+    // as `bisher` has it stands meanwhile, and the scan starts. Run `lauf` only.
+    void SpieldauerAusSkript(int lauf, const Befund& bisher);
+    // The scan's play time; none when the library failed on the script.
+    void SkriptscanBeendet(const std::optional<std::string>& spieldauer);
+    // "Abbrechen": asks the library to stop the scan; the analysis resumes without a play time.
+    void BrichSkriptscanAb();
+    void BeendeSkriptscan();
+    // Lets the paused analysis resume with `spieldauer`.
+    void BeantworteSpieldauer(const std::string& spieldauer);
+    // As at close: the scan is cancelled, the analysis waited for and its result discarded,
+    // the measurement stopped.
+    void BeendeBibliotheksarbeit();
     // Shows what an analysis found, as far as it got.
     void Zeige(const Befund& befund);
     // Stops measuring the rates of the file last analysed; its fields still waiting go empty.
@@ -95,13 +117,28 @@ class TForm1 : public QWidget {
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<Oeffnendialog> OpenDialog1;
     std::unique_ptr<Meldung> meldung_;
-    std::unique_ptr<Hintergrundarbeit> hintergrund_;
     // Where the settings file and the script are kept; decided at start-up.
     Ablageorte ablage_;
     // The page that was active when the stream pages were last hidden.
     QWidget* seiteDesNutzers_ = nullptr;
+    // Every finding's edit box, in the order of Angaben(), and the pages by number.
+    std::array<QLineEdit*, AnzahlAngaben> felder_{};
+    std::array<QWidget*, Seitentitel.size()> seiten_{};
+    Befund gezeigt_;
+
+    // The window's own threads for library work. Goes after what uses it, once every job has
+    // ended.
+    Werkstatt werkstatt_{this};
+    // The running analysis; 0 when none runs.
+    Werkstatt::Auftrag analyse_ = 0;
+    int lauf_ = 0;                                        // the number of the analysis last started
+    std::optional<std::promise<std::string>> spieldauer_; // while the analysis may still ask
+    std::unique_ptr<Zeigerform> sanduhr_;
+    // The running script scan, its script and its progress dialog, shown after half a second.
+    Werkstatt::Auftrag skriptscan_ = 0;
+    std::string skript_;
+    QTimer fortschrittsverzug_;
+    std::unique_ptr<Skriptfortschritt> fortschritt_;
     // Fills the empty rate fields of the file last analysed, while the window stays usable.
     std::unique_ptr<Ratenmessung> messung_;
-    // A closed window starts no more measurements, though an analysis it was waiting in ends.
-    bool geschlossen_ = false;
 };

@@ -7,8 +7,6 @@
 
 #include <exception>
 
-std::uint8_t DllVersion = 0;
-
 bool IstWinNT5() {
     const auto system = Plattform::FrageSystemversion();
     return system.familie == Plattform::Systemfamilie::Modern && system.hauptversion >= 5;
@@ -129,18 +127,19 @@ void Analyse::HalteMessungAn() const {
         MediaInfoDll_0500::A_Option(handle_, "Measure_Stop", "");
 }
 
-Hintergrundarbeit::Auftrag Skriptscan(const std::string& skript,
-                                      std::shared_ptr<std::string> spieldauer) {
-    return {
-        "Spieldauer wird ermittelt …",
-        [skript, spieldauer = std::move(spieldauer)] {
-            Analyse analyse(skript);
-            *spieldauer = analyse.Q(0, 0, "PlayTime_String1");
-            analyse.Close();
-        },
-        [] { return MediaInfoDll_0500::A_State_Get(nullptr); },
-        [] { HalteSkriptscansAn(); },
-    };
+std::string SpieldauerDesSkripts(const std::string& skript) {
+    Analyse analyse(skript);
+    std::string spieldauer = analyse.Q(0, 0, "PlayTime_String1");
+    analyse.Close();
+    return spieldauer;
+}
+
+int Skriptfortschritt() {
+    try {
+        return MediaInfoDll_0500::A_State_Get(nullptr);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void HalteSkriptscansAn() {

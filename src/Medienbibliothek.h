@@ -4,10 +4,7 @@
 // else in the program calls a table's module. The generation in use is DllVersion, set once at
 // start-up from Pruefe(); the door reads it, so every later call goes through that generation.
 
-#include "Hintergrundarbeit.h"
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // The library generation in use: 0 none, 4 or 5. Set once at start-up.
@@ -77,12 +74,15 @@ class Analyse {
     bool offen_ = true;
 };
 
-// The play-time query of a script (open, "PlayTime_String1", close) as work for another
-// thread, since the library reads every byte of the script's target for it. The work writes
-// the play time into `spieldauer`, which it shares with the caller; the progress and the stop
-// request go through the library's script-scan extension.
-Hintergrundarbeit::Auftrag Skriptscan(const std::string& skript,
-                                      std::shared_ptr<std::string> spieldauer);
+// The play time the library reports for a script (open, "PlayTime_String1", close). The library
+// reads every byte of the script's target for it, so it is called off the window's thread, and
+// HalteSkriptscansAn() ends it early with the empty text.
+std::string SpieldauerDesSkripts(const std::string& skript);
+
+// How far the script scan running now has got, in ten-thousandths; 0 while none is known. A
+// library without the script-scan extension, or one that faults telling it, tells none. From any
+// thread.
+int Skriptfortschritt();
 
 // Asks every script scan running now, inside an open on any thread, to stop soon; a stopped one
 // answers an empty play time. A library without the extension ignores it.

@@ -2,19 +2,15 @@
 
 #include "Medienbibliothek.h"
 
-#include <QObject>
-
 #include <exception>
 #include <mutex>
-#include <optional>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 // The rate fields, the ones a measurement can fill.
 std::vector<Befund::Text*> Ratenfelder(Befund& befund) {
-    std::vector<Befund::Text*> felder{&befund.EditG2, &befund.EditV3};
+    std::vector<Befund::Text*> felder{&befund.bitrate, &befund.videobitrate};
     for (auto& seite : befund.ton)
         felder.push_back(&seite.bitrate);
     return felder;
@@ -38,27 +34,35 @@ std::optional<Befund> LeereRatenfelder(const Befund& befund) {
             gefunden = true;
         }
     };
-    nimm(befund.EditG2, leer.EditG2, true);
-    nimm(befund.EditV3, leer.EditV3, befund.videoseite);
+    nimm(befund.bitrate, leer.bitrate, true);
+    nimm(befund.videobitrate, leer.videobitrate, befund.videoseite);
     for (std::size_t n = 0; n < befund.ton.size(); ++n)
         nimm(befund.ton[n].bitrate, leer.ton[n].bitrate, static_cast<int>(n) < befund.tonseiten);
     return gefunden ? std::optional(leer) : std::nullopt;
 }
 
 // The texts of the fields set in `felder`, composed from a measured handle as the analysis
-// composes them.
-Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& felder) {
+// composes them; with them the play time, and the frame rate of a shown video page, where the
+// measurement gives one that differs from what `befund` shows.
+Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& befund,
+                const Befund& felder) {
     const Abfrage q = [&](int art, int nummer, const char* parameter) {
         return analyse.Q(art, nummer, parameter);
     };
     Befund gemessen;
-    if (felder.EditG2)
-        gemessen.EditG2 = q(0, 0, "OveralBitrate_String");
-    if (felder.EditV3)
-        SetzeVideobitrateZusammen(q, gemessen.EditV3);
+    if (felder.bitrate)
+        gemessen.bitrate = q(0, 0, "OveralBitrate_String");
+    if (felder.videobitrate)
+        SetzeVideobitrateZusammen(q, gemessen.videobitrate);
     for (std::size_t n = 0; n < felder.ton.size(); ++n)
         if (felder.ton[n].bitrate)
             SetzeTonbitrateZusammen(q, static_cast<int>(n), gemessen.ton[n].bitrate);
+    const auto geaendert = [](const std::string& text, const Befund::Text& bisher) {
+        return !text.empty() && text != bisher.value_or("") ? Befund::Text(text) : std::nullopt;
+    };
+    gemessen.spieldauer = geaendert(q(0, 0, "PlayTime_String1"), befund.spieldauer);
+    if (befund.videoseite)
+        gemessen.bildrate = geaendert(q(1, 0, "FrameRate"), befund.bildrate);
     return gemessen;
 }
 
@@ -92,7 +96,8 @@ struct Ratenmessung::Lauf {
 
     // On the measurement's thread: the measured texts, empty where nothing could be measured;
     // none when stopped.
-    std::optional<Befund> Miss(const std::string& datei, const Befund& felder) {
+    std::optional<Befund> Miss(const std::string& datei, const Befund& befund,
+                               const Befund& felder) {
         Befund ergebnis = MitText(felder, "");
         try {
             Medienbibliothek::Analyse analyse(datei);
@@ -108,7 +113,7 @@ struct Ratenmessung::Lauf {
                 gemessen = analyse.Miss();
             }
             if (gemessen)
-                ergebnis = Gemessen(analyse, felder);
+                ergebnis = Gemessen(analyse, befund, felder);
             analyse.Close();
         } catch (const std::exception&) {
             // A fault inside the library measured nothing.
@@ -136,37 +141,31 @@ struct Ratenmessung::Lauf {
     }
 };
 
-std::unique_ptr<Ratenmessung> Ratenmessung::Starte(const std::string& datei, const Befund& befund,
-                                                   Anzeige zeige) {
+std::unique_ptr<Ratenmessung> Ratenmessung::Starte(Werkstatt& werkstatt, const std::string& datei,
+                                                   const Befund& befund, Anzeige zeige) {
     const auto felder = LeereRatenfelder(befund);
     if (!felder || !Medienbibliothek::MisstRaten())
         return nullptr;
-    try {
-        return std::unique_ptr<Ratenmessung>(new Ratenmessung(datei, *felder, std::move(zeige)));
-    } catch (const std::system_error&) {
-        // No thread to spare: the fields stay as the headers left them.
-        return nullptr;
-    }
+    return std::unique_ptr<Ratenmessung>(
+        new Ratenmessung(werkstatt, datei, befund, *felder, std::move(zeige)));
 }
 
-Ratenmessung::Ratenmessung(const std::string& datei, const Befund& felder, Anzeige zeige)
+Ratenmessung::Ratenmessung(Werkstatt& werkstatt, const std::string& datei, const Befund& befund,
+                           const Befund& felder, Anzeige zeige)
     : felder_(felder), zeige_(std::move(zeige)), lauf_(std::make_shared<Lauf>()),
-      empfaenger_(std::make_unique<QObject>()) {
-    faden_ = std::thread([this, lauf = lauf_, datei, felder, empfaenger = empfaenger_.get()] {
-        const auto ergebnis = lauf->Miss(datei, felder);
-        if (!ergebnis)
-            return;
-        // The receiver, and with it this object, lives until the thread has been joined.
-        QMetaObject::invokeMethod(
-            empfaenger,
-            [this, ergebnis = *ergebnis] {
-                gezeigt_ = true;
-                zeige_(ergebnis);
-            },
-            Qt::QueuedConnection);
-    });
-    // Shown once the thread runs, and before anything it finds: that comes as an event.
+      werkstatt_(werkstatt) {
+    // Shown before anything the measurement finds: that comes as an event.
     zeige_(MitText(felder_, Platzhalter));
+    auftrag_ = werkstatt_.Starte(
+        Werkstatt::Bahn::Messung,
+        [lauf = lauf_, datei, befund, felder] { return lauf->Miss(datei, befund, felder); },
+        [this](const std::optional<Befund>& ergebnis) {
+            auftrag_ = 0;
+            if (!ergebnis)
+                return;
+            gezeigt_ = true;
+            zeige_(*ergebnis);
+        });
 }
 
 Ratenmessung::~Ratenmessung() {
@@ -182,9 +181,10 @@ void Ratenmessung::Anhalten() {
 }
 
 void Ratenmessung::Beende() {
-    if (faden_.joinable()) {
-        lauf_->Halte();
-        faden_.join();
-    }
-    empfaenger_.reset();
+    if (auftrag_ == 0)
+        return;
+    lauf_->Halte();
+    // What it found and has not shown yet goes unshown.
+    werkstatt_.Warte(auftrag_);
+    auftrag_ = 0;
 }

@@ -1,16 +1,15 @@
 #pragma once
 // Rates a file's headers leave empty, measured by the media library through a read of the whole
-// file. That takes as long as the file is large, so it runs on a thread of its own while the
+// file. That takes as long as the file is large, so it runs on the window's workshop while the
 // window stays usable, and ends at once when the window turns to another file or closes.
 
 #include "Befund.h"
 
+#include "Werkstatt.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-
-class QObject;
 
 class Ratenmessung {
   public:
@@ -20,15 +19,16 @@ class Ratenmessung {
     // What the window shows of the measurement: the texts of the fields it set, the rest unset.
     using Anzeige = std::function<void(const Befund&)>;
 
-    // Measures `datei` when `befund`, a whole analysis of it, shows an empty rate field (the
-    // general page's, the video page's, a shown audio page's) and the library can measure; null
-    // otherwise. Each such field shows the placeholder at once through `zeige`, later its
-    // measured text, or the empty text when nothing could be measured. `zeige` is called on
-    // this thread only.
-    static std::unique_ptr<Ratenmessung> Starte(const std::string& datei, const Befund& befund,
-                                                Anzeige zeige);
+    // Measures `datei` on `werkstatt` when `befund`, a whole analysis of it, shows an empty rate
+    // field (the general page's, the video page's, a shown audio page's) and the library can
+    // measure; null otherwise. Each such field shows the placeholder at once through `zeige`,
+    // later its measured text, or the empty text when nothing could be measured; with them come
+    // the play time and the frame rate the measurement gives. `zeige` is called on this thread
+    // only.
+    static std::unique_ptr<Ratenmessung> Starte(Werkstatt& werkstatt, const std::string& datei,
+                                                const Befund& befund, Anzeige zeige);
 
-    // Stops the measurement and waits for its thread; nothing it found is shown any more.
+    // Stops the measurement and waits for it; nothing it found is shown any more.
     ~Ratenmessung();
     Ratenmessung(const Ratenmessung&) = delete;
     Ratenmessung& operator=(const Ratenmessung&) = delete;
@@ -39,14 +39,14 @@ class Ratenmessung {
   private:
     struct Lauf;
 
-    Ratenmessung(const std::string& datei, const Befund& felder, Anzeige zeige);
+    Ratenmessung(Werkstatt& werkstatt, const std::string& datei, const Befund& befund,
+                 const Befund& felder, Anzeige zeige);
     void Beende();
 
     Befund felder_; // the rate fields measured: the ones set
     Anzeige zeige_;
     bool gezeigt_ = false;
     std::shared_ptr<Lauf> lauf_;
-    // Receives the result on this thread; with it go results not yet shown.
-    std::unique_ptr<QObject> empfaenger_;
-    std::thread faden_;
+    Werkstatt& werkstatt_;
+    Werkstatt::Auftrag auftrag_ = 0; // 0 once it ended or was stopped
 };

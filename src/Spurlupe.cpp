@@ -45,7 +45,9 @@ int main(int argc, char* argv[]) {
     } else {
         QTimer::singleShot(0, &Form1, [] { Medienbibliothek::StarteVorab(); });
     }
-    const int ergebnis = Programmende(Form1, anwendung.exec());
+    // The window's destructor waits for library work still running: a library stops its scan
+    // and its measurement within a tenth of a second when asked.
+    const int ergebnis = anwendung.exec();
     // A further window's play-time script has a name of its own, and nobody else asks for it.
     if (nummer > 0)
         std::remove(Ablageorte::Bestimme().Skriptdatei().c_str());

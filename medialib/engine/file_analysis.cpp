@@ -7,6 +7,7 @@
 #include "ebml_header.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
+#include "mpegh_config.h"
 #include "ogg_pages.h"
 #include "stream_description.h"
 #include "text_format.h"
@@ -227,6 +228,13 @@ std::int64_t lone_track_rate(const MediaInput& input, std::int64_t header_bytes,
     return bits_per_second(static_cast<double>(payload), *play_time);
 }
 
+// MPEG-H 3D Audio in an MP4 sample entry whose channelcount libavformat took as none.
+bool is_mpegh(const AVCodecParameters& codec) {
+    const auto byte = [&](int shift) { return static_cast<char>(codec.codec_tag >> shift); };
+    return codec.ch_layout.nb_channels <= 0 && byte(0) == 'm' && byte(8) == 'h' &&
+           (byte(16) == 'a' || byte(16) == 'm');
+}
+
 bool is_mpeg4_family(const AVFormatContext& context) {
     return std::string_view(context.iformat->name).starts_with("mov,mp4");
 }
@@ -386,6 +394,9 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
             AudioSurroundings surroundings{is_riff, rate,
                                            sizes_listed ? indexed_frame_sizes(stream, frames_sized)
                                                         : std::vector<std::uint32_t>()};
+            if (sizes_listed && is_mpegh(*stream.codecpar))
+                surroundings.configured_channels =
+                    mpegh_channels(input.file(), stream.index).value_or(0);
             describe_audio_stream(stream, surroundings, report.add_stream(StreamKind::Audio));
         }
     }

@@ -127,9 +127,16 @@ void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surr
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes),
                    ValueSource::Derived);
     fields.set("SamplingRate_String", format_sampling_rate(stated_sampling_rate(codec)));
-    if (codec.ch_layout.nb_channels > 0)
+    if (codec.ch_layout.nb_channels > 0) {
         fields.set("Channels", std::to_string(codec.ch_layout.nb_channels));
-    fields.set("ChannelMode", channel_mode(codec.ch_layout));
+        fields.set("ChannelMode", channel_mode(codec.ch_layout));
+    } else if (surroundings.configured_channels > 0) {
+        AVChannelLayout configured{};
+        av_channel_layout_default(&configured, surroundings.configured_channels);
+        fields.set("Channels", std::to_string(surroundings.configured_channels));
+        fields.set("ChannelMode", channel_mode(configured));
+        av_channel_layout_uninit(&configured);
+    }
 }
 
 } // namespace medialib

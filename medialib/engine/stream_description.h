@@ -32,6 +32,8 @@ struct AudioSurroundings {
     TrackRate rate;
     // The sizes of its first frames, where the container's header lists them.
     std::vector<std::uint32_t> frame_sizes;
+    // Its channels as a configuration box states them where libavformat gives none (MPEG-H).
+    int configured_channels = 0;
 };
 
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,

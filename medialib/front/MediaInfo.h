@@ -402,7 +402,9 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        the frames)
  *   SamplingRate_String  "44.1 kHz", "48 kHz"; DSD at its one-bit rate per channel, as its
  *                        header states it: "2.8224 MHz" (DSD64), "5.6448 MHz" (DSD128)
- *   Channels             "2"
+ *   Channels             "2"; for MPEG-H 3D Audio in MP4, whose sample entry gives none, the
+ *                        referenceChannelLayout of its 'mhaC' box (read where the movie box is
+ *                        at most 4 MiB), and ChannelMode after it
  *   ChannelMode          "mono", "stereo", else libavutil's layout name ("5.1(side)")
  * Extension parameters, the facts of Codec_String apart; each "" where the headers do not
  * state it (nothing is decoded for them):

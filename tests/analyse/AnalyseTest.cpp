@@ -2,6 +2,7 @@
 // (GENERATION is 4 or 5): the whole conversation with the library, the fields and tabs it
 // leads to, and every way an analysis can end.
 
+#include "Analysewarten.h"
 #include "Fensteraufbau.h"
 #include "TypischeAntworten.h"
 
@@ -91,7 +92,10 @@ class Dateianalyse : public Fensteraufbau {
         std::ofstream(ordner / name, std::ios::binary) << inhalt;
         return (ordner / name).string();
     }
-    void Klick() { fenster->findChild<QPushButton*>("Button1")->click(); }
+    void Klick() {
+        fenster->findChild<QPushButton*>("Button1")->click();
+        ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
+    }
     void Oeffne(const std::string& pfad) {
         dialog->antworten.push_back(pfad);
         Klick();

@@ -21,17 +21,17 @@ const Antwort RiffFormat{0, 0, "Format", "RIFF"};
 // What the typical file composes to.
 Befund TypischerBefund() {
     Befund befund;
-    befund.EditG5 = "RIFF-AVI : Audio Video Interleave";
-    befund.EditG1 = "4.35 MiB";
-    befund.EditG2 = "1 024 kbit/s";
-    befund.EditG3 = "1 h 02 min 05 s";
-    befund.EditG4 = "1";
+    befund.format = "RIFF-AVI : Audio Video Interleave";
+    befund.dateigroesse = "4.35 MiB";
+    befund.bitrate = "1 024 kbit/s";
+    befund.spieldauer = "1 h 02 min 05 s";
+    befund.tonspuren = "1";
     befund.videoseite = true;
-    befund.EditV1 = "XVID: MPEG-4 part 2";
-    befund.EditV2 = "320 x 240";
-    befund.EditV3 = "500 kbit/s (VBR)";
-    befund.EditV4 = "1.333 (4:3)";
-    befund.EditV5 = "25.000";
+    befund.videocodec = "XVID: MPEG-4 part 2";
+    befund.bildgroesse = "320 x 240";
+    befund.videobitrate = "500 kbit/s (VBR)";
+    befund.seitenverhaeltnis = "1.333 (4:3)";
+    befund.bildrate = "25.000";
     befund.tonseiten = 1;
     befund.ton[0] = {"55: MP3", "128 kbit/s", "44.1 kHz / 2ch stereo"};
     return befund;
@@ -41,6 +41,12 @@ Befund TypischerBefund() {
 // query named in `fehler` faults, as a library call can.
 class Tabellenquelle : public Befundquelle {
   public:
+    void Oeffne() override {
+        aufrufe.push_back("Open");
+        if (oeffnenScheitert)
+            throw std::runtime_error("Fehler der Bibliothek");
+    }
+    void Schliesse() override { aufrufe.push_back("Close"); }
     std::string Q(int art, int nummer, const char* parameter) override {
         aufrufe.push_back(std::to_string(art) + " " + std::to_string(nummer) + " " + parameter);
         const auto schluessel = std::make_tuple(art, nummer, std::string(parameter));
@@ -70,6 +76,7 @@ class Tabellenquelle : public Befundquelle {
     std::map<std::tuple<int, int, std::string>, bool> fehler;
     std::optional<std::string> formtyp = "AVI ";
     bool formtypZuKurz = false;
+    bool oeffnenScheitert = false;
     std::string skriptSpieldauer = "00:00:04.000";
     std::optional<Befund> befundVorDemSkript;
     std::vector<std::string> aufrufe;
@@ -100,10 +107,9 @@ TEST_P(Felder, WerdenAusDenAntwortenZusammengesetzt) {
     Befund erwartet = TypischerBefund();
     fall.erwartet(erwartet);
 
-    Befund befund;
-    const bool fertig = SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(generation), befund);
-    EXPECT_EQ(fertig, fall.formtyp.has_value());
-    EXPECT_EQ(befund, erwartet);
+    const auto ergebnis = SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(generation));
+    EXPECT_EQ(ergebnis.ausgang, fall.formtyp ? Ausgang::Analysiert : Ausgang::OhneFormtyp);
+    EXPECT_EQ(ergebnis.befund, erwartet);
 }
 
 const std::string Vdrm = "VDRM";
@@ -113,44 +119,44 @@ const Fall Faelle[] = {
     {"OhneFormat",
      {{0, 0, "Format", ""}},
      "AVI ",
-     [](Befund& b) { b.EditG5 = "Audio Video Interleave"; }},
+     [](Befund& b) { b.format = "Audio Video Interleave"; }},
     // Only exactly "RIFF" makes the program read the form type itself.
     {"KleingeschriebenesRiff",
      {{0, 0, "Format", "riff"}},
      "AVI ",
-     [](Befund& b) { b.EditG5 = "riff: Audio Video Interleave"; }},
+     [](Befund& b) { b.format = "riff: Audio Video Interleave"; }},
     {"RiffNichtZuOeffnen", {}, std::nullopt, [](Befund& b) { b = Befund(); }},
     {"Vdrm",
      {{1, 0, "Codec", ""}, {1, 0, "Codec_String", ""}},
      Vdrm,
      [](Befund& b) {
-         b.EditG5 = "RIFF-VDRM: Audio Video Interleave";
-         b.EditV1 = "VirtualDub Frameserver";
+         b.format = "RIFF-VDRM: Audio Video Interleave";
+         b.videocodec = "VirtualDub Frameserver";
      }},
     {"VideoOhneCodecNurDerText",
      {{1, 0, "Codec", ""}},
      "AVI ",
-     [](Befund& b) { b.EditV1 = "MPEG-4 part 2"; }},
+     [](Befund& b) { b.videocodec = "MPEG-4 part 2"; }},
     {"BitrateAusDemTextWennDieZahlFehlt",
      {{1, 0, "Bitrate", ""}, {1, 0, "BitRate_String", "500 Kbps"}},
      "AVI ",
-     [](Befund& b) { b.EditV3 = "500 Kbps (VBR)"; }},
+     [](Befund& b) { b.videobitrate = "500 Kbps (VBR)"; }},
     {"BitrateOhneModus",
      {{1, 0, "BitRate_Mode", ""}},
      "AVI ",
-     [](Befund& b) { b.EditV3 = "500 kbit/s"; }},
+     [](Befund& b) { b.videobitrate = "500 kbit/s"; }},
     {"BitrateMitBindestrich",
      {{1, 0, "Bitrate", "1-2 Mbit/s"}},
      "AVI ",
-     [](Befund& b) { b.EditV3 = ""; }},
+     [](Befund& b) { b.videobitrate = ""; }},
     {"BindestrichErstImModus",
      {{1, 0, "BitRate_Mode", "C-BR"}},
      "AVI ",
-     [](Befund& b) { b.EditV3 = ""; }},
+     [](Befund& b) { b.videobitrate = ""; }},
     {"OhneVerhaeltnistext",
      {{1, 0, "AspectRatio_String", ""}},
      "AVI ",
-     [](Befund& b) { b.EditV4 = "1.333"; }},
+     [](Befund& b) { b.seitenverhaeltnis = "1.333"; }},
     {"TonspurOhneCodec",
      {{2, 0, "Codec", ""}},
      "AVI ",
@@ -165,18 +171,18 @@ const Fall Faelle[] = {
      [](Befund& b) {
          const Befund alles = b;
          b = Befund();
-         b.EditG5 = alles.EditG5;
-         b.EditG1 = alles.EditG1;
-         b.EditG2 = alles.EditG2;
-         b.EditG3 = alles.EditG3;
-         b.EditG4 = "0";
+         b.format = alles.format;
+         b.dateigroesse = alles.dateigroesse;
+         b.bitrate = alles.bitrate;
+         b.spieldauer = alles.spieldauer;
+         b.tonspuren = "0";
      }},
     // Four pages at most; the count shows every track.
     {"SechsTonspuren",
      {{0, 0, "AudioCount", "6"}, {2, 3, "Codec", "A4"}, {2, 4, "Codec", "A5"}},
      "AVI ",
      [](Befund& b) {
-         b.EditG4 = "6";
+         b.tonspuren = "6";
          b.tonseiten = 4;
          for (auto& seite : {&b.ton[1], &b.ton[2]})
              *seite = {"?: ", "", " / ch "};
@@ -204,7 +210,8 @@ std::vector<std::string> Gespraech(int generation, const std::vector<std::string
     const std::vector<std::string> zaehlungen =
         generation == 4 ? std::vector<std::string>{"0 0 VideoCount", "0 0 AudioCount"}
                         : std::vector<std::string>{"0 0 AudioCount", "0 0 VideoCount"};
-    return std::vector<std::string>{"0 0 Format",
+    return std::vector<std::string>{"Open",
+                                    "0 0 Format",
                                     "Formtyp",
                                     "0 0 Format_String",
                                     "0 0 FileSize_String4",
@@ -225,7 +232,8 @@ std::vector<std::string> Gespraech(int generation, const std::vector<std::string
                                     "2 0 Bitrate",
                                     "2 0 SamplingRate_String",
                                     "2 0 Channels",
-                                    "2 0 ChannelMode"};
+                                    "2 0 ChannelMode",
+                                    "Close"};
 }
 
 class Reihenfolge : public testing::TestWithParam<int> {};
@@ -234,8 +242,8 @@ TEST_P(Reihenfolge, WieDieBibliothekGefragtWird) {
     Tabellenquelle quelle;
     quelle.Antworte(TypischeAntworten);
     quelle.Antworte({RiffFormat});
-    Befund befund;
-    ASSERT_TRUE(SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()), befund));
+    const auto ergebnis = SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()));
+    EXPECT_EQ(ergebnis.ausgang, Ausgang::Analysiert);
     EXPECT_EQ(quelle.aufrufe, Gespraech(GetParam()));
 }
 
@@ -246,19 +254,19 @@ TEST_P(Reihenfolge, MpegOhneSpieldauerFragtDasSkript) {
     quelle.Antworte(TypischeAntworten);
     quelle.Antworte({RiffFormat});
     quelle.Antworte({{0, 0, "Format", "MPEG-PS"}, {0, 0, "PlayTime_String1", ""}});
-    Befund befund;
-    ASSERT_TRUE(SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()), befund));
+    const auto ergebnis = SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(GetParam()));
+    EXPECT_EQ(ergebnis.ausgang, Ausgang::Analysiert);
 
     auto erwartet = Gespraech(GetParam(), {"Skript"});
     erwartet.erase(std::find(erwartet.begin(), erwartet.end(), "Formtyp"));
     EXPECT_EQ(quelle.aufrufe, erwartet);
-    EXPECT_EQ(befund.EditG3, "00:00:04.000");
+    EXPECT_EQ(ergebnis.befund.spieldauer, "00:00:04.000");
     ASSERT_TRUE(quelle.befundVorDemSkript);
     Befund bisher;
-    bisher.EditG5 = "MPEG-PS: Audio Video Interleave";
-    bisher.EditG1 = "4.35 MiB";
-    bisher.EditG2 = "1 024 kbit/s";
-    bisher.EditG3 = "";
+    bisher.format = "MPEG-PS: Audio Video Interleave";
+    bisher.dateigroesse = "4.35 MiB";
+    bisher.bitrate = "1 024 kbit/s";
+    bisher.spieldauer = "";
     EXPECT_EQ(*quelle.befundVorDemSkript, bisher);
 }
 
@@ -271,10 +279,9 @@ TEST(Skript, NurFuerMpegOhneSpieldauer) {
         quelle.Antworte(TypischeAntworten);
         quelle.Antworte({RiffFormat});
         quelle.Antworte({{0, 0, "Format", format}, {0, 0, "PlayTime_String1", spieldauer}});
-        Befund befund;
-        SetzeBefundZusammen(quelle, 5, befund);
+        const auto ergebnis = SetzeBefundZusammen(quelle, 5);
         EXPECT_EQ(std::count(quelle.aufrufe.begin(), quelle.aufrufe.end(), "Skript"), 0) << format;
-        EXPECT_EQ(befund.EditG3, spieldauer) << format;
+        EXPECT_EQ(ergebnis.befund.spieldauer, spieldauer) << format;
     }
 }
 
@@ -284,9 +291,10 @@ struct Abbruch {
     const char* name;
     int generation;
     std::vector<Antwort> antworten;
-    std::tuple<int, int, std::string> fehler; // a query that faults; art -1: none
+    std::tuple<int, int, std::string> fehler; // a query that faults; art -1: none, -2: the open
     bool formtypZuKurz;
     std::function<void(Befund&)> erwartet; // what stands, from the empty result
+    Ausgang ausgang;
 };
 
 void PrintTo(const Abbruch& fall, std::ostream* aus) {
@@ -303,27 +311,53 @@ TEST_P(Abbrueche, ZeigenWasBisDahinZusammengesetztWar) {
     quelle.Antworte(fall.antworten);
     if (std::get<0>(fall.fehler) >= 0)
         quelle.fehler[fall.fehler] = true;
+    quelle.oeffnenScheitert = std::get<0>(fall.fehler) == -2;
     quelle.formtypZuKurz = fall.formtypZuKurz;
     Befund erwartet;
     fall.erwartet(erwartet);
 
-    Befund befund;
-    EXPECT_ANY_THROW(
-        SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(fall.generation), befund));
-    EXPECT_EQ(befund, erwartet);
+    const auto ergebnis = SetzeBefundZusammen(quelle, static_cast<std::uint8_t>(fall.generation));
+    EXPECT_EQ(ergebnis.ausgang, fall.ausgang);
+    EXPECT_EQ(ergebnis.befund, erwartet);
+    // The handle is closed only as the last step of a whole analysis.
+    EXPECT_EQ(std::count(quelle.aufrufe.begin(), quelle.aufrufe.end(), "Close"), 0);
+    // Whether the library cut its work short is asked only of an analysis without counts.
+    const bool ohneZahlen =
+        fall.ausgang == Ausgang::KeineMedien || fall.ausgang == Ausgang::Abgeschnitten;
+    EXPECT_EQ(!quelle.aufrufe.empty() && quelle.aufrufe.back() == "0 0 Cut", ohneZahlen);
+    EXPECT_EQ(ergebnis.fehler.empty(), fall.ausgang != Ausgang::Fehler);
 }
 
 void Allgemein(Befund& b) {
-    b.EditG5 = "RIFF-AVI : Audio Video Interleave";
-    b.EditG1 = "4.35 MiB";
-    b.EditG2 = "1 024 kbit/s";
-    b.EditG3 = "1 h 02 min 05 s";
+    b.format = "RIFF-AVI : Audio Video Interleave";
+    b.dateigroesse = "4.35 MiB";
+    b.bitrate = "1 024 kbit/s";
+    b.spieldauer = "1 h 02 min 05 s";
 }
 
 const std::tuple<int, int, std::string> Keiner{-1, 0, ""};
+const std::tuple<int, int, std::string> DasOeffnen{-2, 0, ""};
 
 const Abbruch Abbruchfaelle[] = {
-    {"LeereVideozahlGeneration4", 4, {{0, 0, "VideoCount", ""}}, Keiner, false, Allgemein},
+    {"LeereVideozahlGeneration4",
+     4,
+     {{0, 0, "VideoCount", ""}},
+     Keiner,
+     false,
+     Allgemein,
+     Ausgang::KeineMedien},
+    // The same, cut short by the library's work bound.
+    {"AbgeschnittenOhneZahlen",
+     5,
+     {{0, 0, "VideoCount", ""}, {0, 0, "Cut", "1"}},
+     Keiner,
+     false,
+     [](Befund& b) {
+         Allgemein(b);
+         b.tonspuren = "1";
+     },
+     Ausgang::Abgeschnitten},
+    {"OeffnenScheitert", 5, {}, DasOeffnen, false, [](Befund&) {}, Ausgang::Fehler},
     // The 0.5 generation has shown the audio count before the video count fails.
     {"LeereVideozahlGeneration5",
      5,
@@ -332,8 +366,9 @@ const Abbruch Abbruchfaelle[] = {
      false,
      [](Befund& b) {
          Allgemein(b);
-         b.EditG4 = "1";
-     }},
+         b.tonspuren = "1";
+     },
+     Ausgang::KeineMedien},
     {"TonzahlKeineZahlGeneration5",
      5,
      {{0, 0, "AudioCount", "zwei"}},
@@ -341,10 +376,17 @@ const Abbruch Abbruchfaelle[] = {
      false,
      [](Befund& b) {
          Allgemein(b);
-         b.EditG4 = "zwei";
-     }},
-    {"TonzahlKeineZahlGeneration4", 4, {{0, 0, "AudioCount", "2 "}}, Keiner, false, Allgemein},
-    {"FormtypZuKurz", 5, {}, Keiner, true, [](Befund&) {}},
+         b.tonspuren = "zwei";
+     },
+     Ausgang::KeineMedien},
+    {"TonzahlKeineZahlGeneration4",
+     4,
+     {{0, 0, "AudioCount", "2 "}},
+     Keiner,
+     false,
+     Allgemein,
+     Ausgang::KeineMedien},
+    {"FormtypZuKurz", 5, {}, Keiner, true, [](Befund&) {}, Ausgang::Fehler},
     // A field whose second query faults keeps what its first one gave.
     {"VideoBitratentextFehlt",
      5,
@@ -353,12 +395,13 @@ const Abbruch Abbruchfaelle[] = {
      false,
      [](Befund& b) {
          Allgemein(b);
-         b.EditG4 = "1";
+         b.tonspuren = "1";
          b.videoseite = true;
-         b.EditV1 = "XVID: MPEG-4 part 2";
-         b.EditV2 = "320 x 240";
-         b.EditV3 = "";
-     }},
+         b.videocodec = "XVID: MPEG-4 part 2";
+         b.bildgroesse = "320 x 240";
+         b.videobitrate = "";
+     },
+     Ausgang::Fehler},
     {"ZweiteTonspur",
      4,
      {{0, 0, "AudioCount", "3"}},
@@ -366,10 +409,11 @@ const Abbruch Abbruchfaelle[] = {
      false,
      [](Befund& b) {
          b = TypischerBefund();
-         b.EditG4 = "3";
+         b.tonspuren = "3";
          b.tonseiten = 2;
          b.ton[1].codec = "?";
-     }},
+     },
+     Ausgang::Fehler},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fehler, Abbrueche, testing::ValuesIn(Abbruchfaelle),

@@ -2,6 +2,7 @@
 // the open dialog or given from outside it (command line, drop), against a recording fake
 // library (GENERATION 4 or 5). The message's own text never changes.
 
+#include "Analysewarten.h"
 #include "Fensteraufbau.h"
 #include "Nutzerlauf.h"
 #include "Sondenordner.h"
@@ -56,6 +57,7 @@ TEST_P(Fehlergrund, StehtUnterDerMeldung) {
     } else {
         fenster->OeffneDatei(pfad);
     }
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
 
     if (fall.grund == nullptr) {
         EXPECT_TRUE(meldung->texte.empty()) << meldung->texte.front();
@@ -154,6 +156,7 @@ TEST_F(Dateiname, AusLatin1WirdBeiSeinenBytesGenommen) {
     const std::string pfad = Datei(ordner.Pfad() / name, "RIFF");
 
     fenster->OeffneDatei(pfad);
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     EXPECT_EQ(DateiName, pfad);
 
     DateiName.clear();
@@ -169,6 +172,7 @@ TEST_F(Dateiname, AusLatin1WirdBeiSeinenBytesGenommen) {
     QCoreApplication::sendEvent(fenster.get(), &ablegen);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     EXPECT_TRUE(ablegen.isAccepted());
     EXPECT_EQ(DateiName, pfad);
     EXPECT_TRUE(meldung->texte.empty()) << meldung->texte.front() << meldung->gruende.front();

@@ -1,7 +1,6 @@
 // The program's end while the library still scans a script: the window was closed mid-scan,
-// the settings are written and the process ends with the application's status, whether the
-// library stopped its scan (then the program returns through main as ever) or could not
-// (then it ends without running destructors under the scan's thread).
+// the settings are written, and the program returns through main with the application's
+// status, whether the library stopped its scan when asked or read on until its read ended.
 
 #include "Sondenordner.h"
 
@@ -16,7 +15,6 @@ namespace {
 struct Bibliothek {
     const char* name;
     const char* fake;
-    bool kehrtZurueck; // whether main's own return is reached
 };
 
 class Programmende : public testing::TestWithParam<Bibliothek> {};
@@ -29,12 +27,12 @@ TEST_P(Programmende, NachSchliessenWaehrendDesScans) {
     EXPECT_EQ(bericht.Status(), 0);
     EXPECT_TRUE(fs::exists(ordner / "video.avs")) << "der Scan lief";
     EXPECT_TRUE(fs::exists(ordner / "Spurlupe.ini")) << "die Einstellungen sind geschrieben";
-    EXPECT_EQ(bericht.Ausgabe(), GetParam().kehrtZurueck ? "zurueck\n" : "");
+    EXPECT_EQ(bericht.Ausgabe(), "zurueck\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bibliotheken, Programmende,
-                         testing::Values(Bibliothek{"MitErweiterung", "beide_skriptscan", true},
-                                         Bibliothek{"OhneErweiterung", "beide", false}),
+                         testing::Values(Bibliothek{"MitErweiterung", "beide_skriptscan"},
+                                         Bibliothek{"OhneErweiterung", "beide"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // measurement of a file waits while the test holds it.
 
 #include "Ablageorte.h"
+#include "Analysewarten.h"
 #include "Bericht.h"
 #include "Fensteraufbau.h"
 #include "TypischeAntworten.h"
@@ -26,6 +27,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string Platzhalter = "wird gemessen …";
+const std::string GemesseneSpieldauer = "1 h 02 min 07 s";
+const std::string GemesseneBildrate = "29.970";
 
 std::string Get(int art, int nummer, const std::string& parameter, int handle) {
     return "MediaInfoA_Get " + std::to_string(handle) + " " + std::to_string(art) + " " +
@@ -80,11 +83,15 @@ class Messung : public Fensteraufbau {
         fake.Messwert(1, 0, "BitRate_Mode", "VBR", name);
         fake.Messwert(2, 0, "Bitrate", gemessen.ton1, name);
         fake.Messwert(2, 1, "Bitrate", gemessen.ton2, name);
+        // The whole read also finds the play time and the frame rate the headers misstate.
+        fake.Messwert(0, 0, "PlayTime_String1", GemesseneSpieldauer, name);
+        fake.Messwert(1, 0, "FrameRate", GemesseneBildrate, name);
         return (ordner / name).string();
     }
     void Oeffne(const std::string& pfad) {
         dialog->antworten.push_back(pfad);
         fenster->findChild<QPushButton*>("Button1")->click();
+        ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     }
     Raten Ratenfelder() const {
         return {Feld("EditG2"), Feld("EditV3"), Feld("EditA12"), Feld("EditA22")};
@@ -159,13 +166,17 @@ TEST_P(Ausgaenge, DieLeerenFelderWartenUndZeigenDannDasGemessene) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(fenster->findChild<QPushButton*>("Button1")->isEnabled());
     // The report copied meanwhile tells no rate that is not known yet.
-    const std::string bericht = Bericht("Film.mkv", *fenster->findChild<QTabWidget*>("PageMain"));
+    const std::string bericht = Bericht("Film.mkv", fenster->Gezeigt());
     EXPECT_EQ(bericht.find(Platzhalter), std::string::npos) << bericht;
     EXPECT_NE(bericht.find("\nBitrate:\n"), std::string::npos) << bericht;
 
     fake.BlockiereMessung("");
     ASSERT_TRUE(WarteAufDieMessung());
     EXPECT_EQ(Ratenfelder(), ausgang.felder);
+    // Play time and frame rate as measured, where the library could measure; else as stated.
+    const bool gemessen = std::string(ausgang.name) == "Gemessen";
+    EXPECT_EQ(Feld("EditG3"), gemessen ? GemesseneSpieldauer : "1 h 02 min 05 s");
+    EXPECT_EQ(Feld("EditV5"), gemessen ? GemesseneBildrate : "25.000");
     EXPECT_TRUE(meldung->texte.empty());
     EXPECT_EQ(SichtbareTabs(),
               (std::vector<std::string>{"General", "Video", "Audio 1", "Audio 2"}));
@@ -174,9 +185,10 @@ TEST_P(Ausgaenge, DieLeerenFelderWartenUndZeigenDannDasGemessene) {
     const auto protokoll = NachDerAnalyse();
     if (ausgang.verhalten == FakeText && std::string(ausgang.antwort) == "1")
         EXPECT_EQ(std::vector<std::string>(protokoll.begin() + 3, protokoll.end()),
-                  (std::vector<std::string>{Get(0, 0, "OveralBitrate_String", 2),
-                                            Get(1, 0, "Bitrate", 2), Get(1, 0, "BitRate_Mode", 2),
-                                            Get(2, 0, "Bitrate", 2), Close(2)}));
+                  (std::vector<std::string>{
+                      Get(0, 0, "OveralBitrate_String", 2), Get(1, 0, "Bitrate", 2),
+                      Get(1, 0, "BitRate_Mode", 2), Get(2, 0, "Bitrate", 2),
+                      Get(0, 0, "PlayTime_String1", 2), Get(1, 0, "FrameRate", 2), Close(2)}));
     else
         EXPECT_EQ(protokoll.back(), Close(2));
 }
@@ -228,10 +240,12 @@ TEST_P(ZweiteDatei, ZeigtNurIhreEigenenWerte) {
     else
         ASSERT_TRUE(MessungWartet());
 
-    if (zweite.abgelegt)
+    if (zweite.abgelegt) {
         fenster->OeffneDatei(andere);
-    else
+        ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
+    } else {
         Oeffne(andere);
+    }
     EXPECT_EQ(Feld("DateiEdit"), "Zweite.mkv");
     EXPECT_EQ(Ratenfelder(), (Raten{"900 kbit/s", Platzhalter, Platzhalter, "64 kbit/s"}));
     ASSERT_TRUE(WarteAufDieMessung());
@@ -268,7 +282,7 @@ TEST_F(Messung, SchliessenHaeltDieMessungAnUndSchreibtDieEinstellungen) {
     EXPECT_TRUE(fs::exists(einstellungen)) << "FormClose schreibt die Einstellungen";
     EXPECT_EQ(fake.WartendeMessungen(), 0);
     EXPECT_EQ(NachDerAnalyse().back(), Close(2));
-    EXPECT_TRUE(fenster->HintergrundarbeitBeendet(0ms));
+    EXPECT_TRUE(fenster->HintergrundarbeitBeendet(10s));
 }
 
 // The 0.4 generation of the same library is asked nothing new: the analysis as ever, and the
@@ -290,6 +304,7 @@ TEST_F(Messung, DieGeneration04FragtNichtsNeues) {
                          ? ""
                          : antwort.text);
     fenster->OeffneDatei((ordner / "Film.mkv").string());
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     QTest::qWait(100);
 
     EXPECT_EQ(Feld("EditG2"), "");

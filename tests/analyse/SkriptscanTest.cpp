@@ -1,11 +1,12 @@
-// The script's scan while the window waits for it, against a recording fake whose open of the
+// The script's scan while the analysis waits for it, against a recording fake whose open of the
 // script blocks until the test lets it go: once with the library's script-scan extension
 // (ERWEITERUNG 1: progress and "Scan_Stop"), once without it (ERWEITERUNG 0). The test's
-// steps during the scan run inside the window's wait, from a timer. Built with ECHTES_FENSTER,
+// steps run while the window's events flow. Built with ECHTES_FENSTER,
 // the same cases run on an X server, where the dialog is a window of its own, and skip
 // without one.
 
 #include "Ablageorte.h"
+#include "Analysewarten.h"
 #include "Fensteraufbau.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #if ECHTES_FENSTER
 #include <xcb/xcb.h>
@@ -94,19 +94,15 @@ class Skriptscan : public Fensteraufbau {
 
     std::string Skriptpfad() const { return ProgPfad + "/video.avs"; }
 
-    // Runs `schritte` inside the window's wait for the scan, then returns when the click does.
-    // A failed step lets the scan go, so the click ends all the same.
+    // Clicks "Öffnen", runs `schritte` while the analysis waits for the scan, then waits for the
+    // analysis to end. A failed step lets the scan go, so the analysis ends all the same.
     void OeffneUndWarte(const std::function<void()>& schritte) {
-        bool ausgefuehrt = false;
-        QTimer::singleShot(0, fenster.get(), [&] {
-            schritte();
-            ausgefuehrt = true;
-            if (testing::Test::HasFailure())
-                fake.Freigeben();
-        });
         dialog->antworten.push_back(film);
         fenster->findChild<QPushButton*>("Button1")->click();
-        EXPECT_TRUE(ausgefuehrt);
+        schritte();
+        if (testing::Test::HasFailure())
+            fake.Freigeben();
+        EXPECT_TRUE(WarteAufDieAnalyse(*fenster));
     }
 
     static bool Warte(const std::function<bool()>& bedingung) {
@@ -281,6 +277,7 @@ TEST_F(Skriptscan, AbbrechenGibtDasFensterZurueckUndLaesstDieSpieldauerLeer) {
     fake.Blockiere("");
     dialog->antworten.push_back(film);
     oeffnen->click();
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     EXPECT_EQ(Feld("EditG3"), "01:30:00.000");
 }
 

@@ -4,6 +4,7 @@
 // sets itself up (the tests' entry does it the same way). A recording fake library answers.
 // Without DISPLAY the cases skip.
 
+#include "Analysewarten.h"
 #include "Bericht.h"
 #include "Fensteraufbau.h"
 
@@ -99,6 +100,7 @@ class Bedienung : public Fensteraufbau {
         std::ofstream(datei) << "Inhalt";
         dialog->antworten.push_back(datei.string());
         fenster->Button1Click();
+        ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     }
     template <typename T> T* Element(const char* name) const {
         return fenster->findChild<T*>(QString::fromLatin1(name));
@@ -283,7 +285,8 @@ TEST_P(Berichtstext, IstWasDasFensterZeigt) {
         Antworte(antworten);
         Oeffne("Datei" + std::to_string(++nummer) + ".avi");
     }
-    EXPECT_EQ(Bericht(DateiName.empty() ? "" : fs::path(DateiName).filename().string(), *Seiten()),
+    EXPECT_EQ(Bericht(DateiName.empty() ? "" : fs::path(DateiName).filename().string(),
+                      fenster->Gezeigt()),
               GetParam().bericht);
 }
 

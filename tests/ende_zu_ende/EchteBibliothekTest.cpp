@@ -5,6 +5,7 @@
 // What each field should show is composed from the library's answers recorded in
 // tests/fixtures/fixture_facts.txt, where they are checked against ffprobe's view of the files.
 
+#include "Analysewarten.h"
 #include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
@@ -41,7 +42,10 @@ class Geoeffnet {
         fenster_ =
             std::make_unique<TForm1>(std::make_unique<Dialogattrappe>(datei), std::move(meldung));
     }
-    void Oeffnen() { fenster_->findChild<QPushButton*>("Button1")->click(); }
+    void Oeffnen() {
+        fenster_->findChild<QPushButton*>("Button1")->click();
+        ASSERT_TRUE(WarteAufDieAnalyse(*fenster_));
+    }
     const TForm1& fenster() const { return *fenster_; }
     const std::vector<std::string>& meldungen() const { return meldungen_->texte; }
 

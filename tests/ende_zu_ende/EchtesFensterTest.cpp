@@ -1,6 +1,7 @@
 // The main path as a user takes it: a shown window on an X server, the "Öffnen" button, Qt's
 // own file dialog with the AVI fixture's path typed into it, and our real MediaInfo.so.
 
+#include "Analysewarten.h"
 #include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
@@ -63,6 +64,7 @@ TEST(EchtesFenster, OeffnetDieAviUeberQtsDateidialog) {
     QTest::mouseClick(fenster.findChild<QPushButton*>("Button1"), Qt::LeftButton);
 
     ASSERT_TRUE(getippt) << "kein aktiver Qt-Dateidialog mit Namensfeld im Fokus";
+    ASSERT_TRUE(WarteAufDieAnalyse(fenster));
     EXPECT_EQ(OffenerDateidialog(), nullptr);
     EXPECT_EQ(DateiName, avi);
     EXPECT_TRUE(meldungen.texte.empty());

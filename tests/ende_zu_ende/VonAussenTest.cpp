@@ -3,6 +3,7 @@
 // calls). Either shows exactly what confirming the file in the dialog shows; anything but a
 // local regular file is refused, a drag of it already at the border of the window.
 
+#include "Analysewarten.h"
 #include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
@@ -64,6 +65,7 @@ class VonAussen : public testing::Test {
         ablegen.ignore();
         QCoreApplication::sendEvent(fenster.get(), &ablegen);
         QTest::qWait(50);
+        EXPECT_TRUE(WarteAufDieAnalyse(*fenster));
         return ablegen.isAccepted();
     }
 
@@ -95,6 +97,7 @@ void PrintTo(const Anzeige& anzeige, std::ostream* aus) {
 Anzeige NachDemDialog(const std::string& datei) {
     TForm1 fenster(std::make_unique<Dialogattrappe>(datei), std::make_unique<Meldungsattrappe>());
     fenster.findChild<QPushButton*>("Button1")->click();
+    EXPECT_TRUE(WarteAufDieAnalyse(fenster));
     return AnzeigeVon(fenster);
 }
 
@@ -127,6 +130,7 @@ TEST_F(VonAussen, VonMehrerenDieErste) {
 TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
     const std::string mkv = FixturePfad("h264_6aac.mkv");
     fenster->OeffneDatei(mkv);
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     EXPECT_EQ(DateiName, mkv);
     EXPECT_EQ(dialog_->startordner, FIXTURE_ORDNER);
     const Anzeige vonAussen = AnzeigeVon(*fenster);
@@ -143,11 +147,13 @@ TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
 TEST_F(VonAussen, BefehlszeileOhneDateiAendertNichtsUndSagtWarum) {
     const std::string avi = FixturePfad("xvid_mp3.avi");
     fenster->OeffneDatei(avi);
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
     const Anzeige vorher = AnzeigeVon(*fenster);
     for (const std::string& keineDatei :
          {FixturePfad("gibt-es-nicht.avi"), std::string(FIXTURE_ORDNER), std::string("/dev/null"),
           std::string()}) {
         fenster->OeffneDatei(keineDatei);
+        EXPECT_TRUE(WarteAufDieAnalyse(*fenster));
         EXPECT_EQ(DateiName, avi) << keineDatei;
         EXPECT_EQ(AnzeigeVon(*fenster), vorher) << keineDatei;
     }

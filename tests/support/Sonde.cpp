@@ -49,11 +49,13 @@
 //     reason; "links=", "oben=", "video=" for what was read.
 //
 //   Sonde programmende DATEI
-//     With a fake library whose script open never ends by itself: opens the MPEG file DATEI,
-//     closes the window while the script is scanned, and ends as the program does. Prints
-//     "zurueck" when the program's end came back to main (no scan left running), then leaves
-//     through main's return; the exit status is the application's.
+//     With a fake library whose script open ends only when stopped or let go: opens the MPEG
+//     file DATEI, closes the window while the script is scanned, lets the scan go once the
+//     application's loop has ended, and ends as the program does. Prints "zurueck" once the
+//     window is gone (no library work left running), then leaves through main's return; the
+//     exit status is the application's.
 
+#include "Analysewarten.h"
 #include "Attrappen.h"
 #include "Einstellungen.h"
 #include "FakeBibliothek.h"
@@ -273,16 +275,19 @@ int Fensterlauf(int argc, char* argv[]) {
         } else if (schritt == "waehle") {
             antworten.antworten.push_back(argument());
             fenster.Button1Click();
+            WarteAufDieAnalyse(fenster);
         } else if (schritt == "abbrechen") {
             antworten.antworten.push_back(std::nullopt);
             fenster.Button1Click();
+            WarteAufDieAnalyse(fenster);
         } else if (schritt == "oeffne") {
             fenster.OeffneDatei(argument());
+            WarteAufDieAnalyse(fenster);
         } else if (schritt == "skript") {
             // The generation that writes the script without asking a library about it.
             const auto generation = DllVersion;
             DllVersion = 4;
-            fenster.SpieldauerAusSkript();
+            fenster.SchreibeSkript();
             DllVersion = generation;
         } else if (schritt == "programmordner") {
             ProgPfad = argument();
@@ -337,23 +342,29 @@ int ProgrammendeWaehrendDesScans(int argc, char* argv[]) {
     FakeBibliothek fake;
     fake.Funktion("MediaInfo_Info_Version", FakeText, "Spurlupe-Medienbibliothek v0.4.0.1");
     fake.Funktion("MediaInfo_Option", FakeText, "Spurlupe-Medienbibliothek v0.6.0.0");
-    auto dialog = std::make_unique<Dialogattrappe>();
-    dialog->antworten.push_back(std::string(argv[2]));
-    TForm1 fenster(std::move(dialog), std::make_unique<Meldungsattrappe>());
-    fenster.show();
-    fake.Abfrage(0, 0, "Format", "MPEG-PS");
-    fake.Abfrage(0, 0, "AudioCount", "0");
-    fake.Abfrage(0, 0, "VideoCount", "0");
-    fake.Blockiere("video.avs");
+    int ergebnis = 0;
+    {
+        auto dialog = std::make_unique<Dialogattrappe>();
+        dialog->antworten.push_back(std::string(argv[2]));
+        TForm1 fenster(std::move(dialog), std::make_unique<Meldungsattrappe>());
+        fenster.show();
+        fake.Abfrage(0, 0, "Format", "MPEG-PS");
+        fake.Abfrage(0, 0, "AudioCount", "0");
+        fake.Abfrage(0, 0, "VideoCount", "0");
+        fake.Blockiere("video.avs");
 
-    QTimer::singleShot(0, &fenster, [&] { fenster.Button1Click(); });
-    QTimer schliessen;
-    QObject::connect(&schliessen, &QTimer::timeout, &fenster, [&] {
-        if (fake.Wartende() == 1)
-            fenster.close();
-    });
-    schliessen.start(10);
-    const int ergebnis = Programmende(fenster, anwendung.exec());
+        QTimer::singleShot(0, &fenster, [&] { fenster.Button1Click(); });
+        QTimer schliessen;
+        QObject::connect(&schliessen, &QTimer::timeout, &fenster, [&] {
+            if (fake.Wartende() == 1)
+                fenster.close();
+        });
+        schliessen.start(10);
+        ergebnis = anwendung.exec();
+        // A library that did not hear the stop reads on until its read ends by itself, as this
+        // one does now; the window's end waits for it.
+        fake.Freigeben();
+    }
     std::cout << "zurueck" << std::endl;
     return ergebnis;
 }
