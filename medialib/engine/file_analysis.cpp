@@ -391,7 +391,7 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
                                 play_time, input.file().size());
             describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
         } else if (is_audio(stream)) {
-            AudioSurroundings surroundings{is_riff, rate,
+            AudioSurroundings surroundings{is_riff || format_is(context, "asf"), rate,
                                            sizes_listed ? indexed_frame_sizes(stream, frames_sized)
                                                         : std::vector<std::uint32_t>()};
             if (sizes_listed && is_mpegh(*stream.codecpar))

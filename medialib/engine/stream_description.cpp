@@ -74,11 +74,12 @@ void describe_video_codec(const AVStream& stream, bool in_riff, StreamFields& fi
     fields.set("TransferCharacteristics", details.transfer);
 }
 
-void describe_audio_codec(const AVStream& stream, bool in_riff, StreamFields& fields) {
+void describe_audio_codec(const AVStream& stream, bool wave_format_tags, StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
     const AudioDetails details = audio_details(stream);
-    fields.set("Codec", codec_identifier(codec, in_riff));
-    fields.set("Codec_String", audio_codec_text(codec_name(codec, in_riff), codec, details));
+    fields.set("Codec", codec_identifier(codec, wave_format_tags));
+    fields.set("Codec_String",
+               audio_codec_text(codec_name(codec, wave_format_tags), codec, details));
     fields.set("Format_Profile", details.profile);
     fields.set("BitDepth", details.bit_depth);
     fields.set("Language", details.language);
@@ -122,7 +123,7 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,
                            StreamFields& fields) {
     const AVCodecParameters& codec = *stream.codecpar;
-    describe_audio_codec(stream, surroundings.in_riff, fields);
+    describe_audio_codec(stream, surroundings.wave_format_tags, fields);
     if (describe_bit_rate(surroundings.rate, uncompressed_audio_bit_rate(codec), fields))
         fields.set("BitRate_Mode", audio_bit_rate_mode(codec, surroundings.frame_sizes),
                    ValueSource::Derived);

@@ -27,8 +27,8 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
 
 // What the rest of the file tells about an audio track.
 struct AudioSurroundings {
-    // The file is RIFF, whose audio codecs are named by their WAVE format tag.
-    bool in_riff = false;
+    // The container (RIFF, ASF) names audio codecs by their WAVE format tag.
+    bool wave_format_tags = false;
     TrackRate rate;
     // The sizes of its first frames, where the container's header lists them.
     std::vector<std::uint32_t> frame_sizes;

@@ -306,7 +306,7 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        (VDRM): "1" and "0", its one video stream without any values
  *   Codec                video: the FourCC where the container has one ("XVID", "avc1"), else
  *                        a short name ("AVC", "MPEG-2V"); audio: the WAVE format tag as four
- *                        hex digits in RIFF files ("0055", "0001", "674F"), the FourCC
+ *                        hex digits in RIFF and ASF files ("0055", "0001", "674F"), the FourCC
  *                        elsewhere ("mp4a", "ac-4", "mha1"), else a short name ("AAC", "MP2");
  *                        "" only for a track whose container names no codec
  *   Codec_String         what a person reads, its parts apart by a middle dot between blanks
