@@ -25,8 +25,10 @@ int main(int argc, char* argv[]) {
             dateien.push_back(Dateipfad(datei));
     QApplication anwendung(argc, argv);
     RichteAnwendungEin();
-    // The library's worker loads FFmpeg on another processor while Qt builds the window: at
-    // once when a file waits for it, else once the window is up, so the window is not later.
+    // The library's worker loads FFmpeg on another processor while Qt builds the window when a
+    // file waits for it. Without one it starts once the window's first picture stands (under a
+    // tenth of a second), so that on two processors it does not slow that picture; the first
+    // file from the dialog comes later still.
     if (!dateien.empty())
         Medienbibliothek::StarteVorab();
     TForm1 Form1;
@@ -43,7 +45,8 @@ int main(int argc, char* argv[]) {
                            [&Form1, datei = dateien.front()] { Form1.OeffneDatei(datei); });
         StarteWeitereFenster(aufruf.qtOptionen, {dateien.begin() + 1, dateien.end()});
     } else {
-        QTimer::singleShot(0, &Form1, [] { Medienbibliothek::StarteVorab(); });
+        constexpr int vorabstartNachMs = 300;
+        QTimer::singleShot(vorabstartNachMs, &Form1, [] { Medienbibliothek::StarteVorab(); });
     }
     // The window's destructor waits for library work still running: a library stops its scan
     // and its measurement within a tenth of a second when asked.
