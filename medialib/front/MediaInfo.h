@@ -296,10 +296,12 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        the size over that rate; "" when only a bit-rate guess would (an MP3
  *                        without a Xing or VBRI header otherwise), and "" where the file
  *                        contradicts its header's duration: a Matroska file that holds less
- *                        than 99 % of the Segment its header sizes (a cut file), or a duration
+ *                        than 99 % of the Segment its header sizes (a cut file), a duration
  *                        more than twice and more than 1 s longer than the longest of its
  *                        tracks where each states its own (an MP4 whose movie header holds the
- *                        all-ones "unknown")
+ *                        all-ones "unknown"), or more than twice what the file's size holds at
+ *                        the rates its tracks' every frame states (MPEG audio, AC-3, E-AC-3,
+ *                        DTS, PCM: an MP3 whose Info header counts 10 s, cut after 2 s)
  *   VideoCount           "1"; AudioCount "6": decimal counts for every file recognised as
  *                        media, "" for a file not recognised as media. A RIFF form libavformat
  *                        cannot read counts "0" and "0", except a VirtualDub frameserver stub
@@ -361,8 +363,9 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                           16 384 pages; elsewhere what libavformat read before the first
  *                           frame).
  *                        A rate under which the track's bytes over its duration (else the play
- *                        time) would exceed the file's size by more than 2 % is not answered:
- *                        the rule that gave it does not hold for the file.
+ *                        time; neither where the file contradicts its header's duration, as
+ *                        PlayTime_String1 says) would exceed the file's size by more than 2 % is
+ *                        not answered: the rule that gave it does not hold for the file.
  *                        Nothing else, unless MediaInfoA_Option "Measure" measured it. By
  *                        container, the rate comes from: WAVE, the format chunk; AVI, the
  *                        format chunk (audio, not ADPCM), the indexes (2); MPEG-4 and
