@@ -1,5 +1,6 @@
 #include "Medienbibliothek.h"
 
+#include "GanzeZahl.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
 #include "plattform/Schutz.h"
@@ -140,6 +141,12 @@ int Skriptfortschritt() {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+int Analyse::Messfortschritt() const {
+    if (generation_ != 5)
+        return 0;
+    return GanzeZahl(MediaInfoDll_0500::A_Option(handle_, "Measure_Progress", "")).value_or(0);
 }
 
 void HalteSkriptscansAn() {

@@ -67,6 +67,8 @@ class Analyse {
     // Asks a running Miss() to end within a tenth of a second, and any later one at once. From
     // any thread.
     void HalteMessungAn() const;
+    // How far a running Miss() has read, 0..10000; from any thread, like HalteMessungAn().
+    int Messfortschritt() const;
 
   private:
     std::uint8_t generation_;

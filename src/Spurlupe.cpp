@@ -1,5 +1,6 @@
 #include "Ablageorte.h"
 #include "Anwendung.h"
+#include "Berichtsmodus.h"
 #include "Fensterplattform.h"
 #include "InfoLesen.h"
 #include "Kommandozeile.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     const Aufruf aufruf = LiesKommandozeile(
         argc, argv,
         QtsStartplattform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE")));
+    if (aufruf.art == Aufruf::Art::Bericht || aufruf.art == Aufruf::Art::Json)
+        return FuehreBerichtsmodusAus(aufruf, argc > 0 ? argv[0] : "spurlupe");
     if (aufruf.art != Aufruf::Art::Fenster)
         return BeantworteOhneFenster(aufruf, argc > 0 ? argv[0] : "spurlupe");
     std::vector<std::string> dateien;
