@@ -5,6 +5,7 @@
 #include "bits_per_second.h"
 #include "container_names.h"
 #include "ebml_header.h"
+#include "frame_rate.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
 #include "mpegh_config.h"
@@ -131,6 +132,8 @@ struct FileStart {
     // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
     MpegAudioStart mpeg_audio;
+    // Per stream, the mean step between its first frames (Matroska only).
+    std::vector<std::optional<double>> first_steps;
 };
 
 // Whether the rate libavformat took from the track's headers is its exact rate. Not where it is
@@ -427,7 +430,10 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
             VideoSurroundings surroundings{
                 is_riff, rate, 0,
                 is_avi ? (avi ? avi->first_sizes[i] : std::vector<std::uint32_t>())
-                       : indexed_frame_sizes(stream, frames_sized)};
+                       : indexed_frame_sizes(stream, frames_sized),
+                declared_frame_rate(context, stream,
+                                    i < start.first_steps.size() ? start.first_steps[i]
+                                                                 : std::nullopt)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
             if (avi)
@@ -484,6 +490,7 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
                     ebml_segment_end(first_bytes),
                     0,
                     false,
+                    {},
                     {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
@@ -514,6 +521,8 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     // track's rate asks for them, and walking the pages grows with the file.
     if (format_is(context, "ogg") && play_streams(context) == 1)
         start.header_bytes = ogg_non_packet_bytes(input->file());
+    if (!start.cut)
+        start.first_steps = first_frame_steps(input->context());
     const std::optional<AviIndexes> avi =
         riff_form == "AVI " ? std::optional(read_avi_indexes(*input)) : std::nullopt;
     describe_file(*input, start, avi ? &*avi : nullptr, report);
