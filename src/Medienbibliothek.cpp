@@ -1,5 +1,6 @@
 #include "Medienbibliothek.h"
 
+#include "GanzeZahl.h"
 #include "MediaInfoDll_0401.h"
 #include "MediaInfoDll_0500.h"
 #include "plattform/Schutz.h"
@@ -125,6 +126,12 @@ bool Analyse::Miss() {
 void Analyse::HalteMessungAn() const {
     if (generation_ == 5)
         MediaInfoDll_0500::A_Option(handle_, "Measure_Stop", "");
+}
+
+int Analyse::Messfortschritt() const {
+    if (generation_ != 5)
+        return 0;
+    return GanzeZahl(MediaInfoDll_0500::A_Option(handle_, "Measure_Progress", "")).value_or(0);
 }
 
 std::string SpieldauerDesSkripts(const std::string& skript) {
