@@ -12,7 +12,7 @@ PAKETE=(
   clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth xdotool x11-apps libxcb1-dev imagemagick fonts-dejavu-core fonts-liberation2
   weston qt6-wayland
-  python3-xlib python3-pyatspi at-spi2-core dbus-daemon
+  python3-xlib python3-pyatspi python3-jsonschema at-spi2-core dbus-daemon
   desktop-file-utils appstream dpkg-dev lintian libglib2.0-bin xdg-utils
 )
 

@@ -61,15 +61,6 @@ void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Be
     befund.bildrate = quelle.Q(1, 0, "FrameRate");
 }
 
-void SetzeTonseiteZusammen(Befundquelle& quelle, int n, Befund::Tonseite& seite) {
-    const std::string codec = quelle.Q(2, n, "Codec");
-    seite.codec = codec.empty() ? "?" : codec;
-    *seite.codec += ": " + quelle.Q(2, n, "Codec_String");
-    SetzeTonbitrateZusammen(FrageAn(quelle), n, seite.bitrate);
-    const std::string abtastrate = quelle.Q(2, n, "SamplingRate_String");
-    const std::string kanaele = quelle.Q(2, n, "Channels");
-    seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + quelle.Q(2, n, "ChannelMode");
-}
 
 // Steps 2 to 11 of the analysis; the outcome when it ends early, nothing when it ran through.
 std::optional<Ausgang> Analysiere(Befundquelle& quelle, std::uint8_t generation, Befund& befund) {
@@ -124,7 +115,7 @@ std::optional<Ausgang> Analysiere(Befundquelle& quelle, std::uint8_t generation,
         SetzeVideoseiteZusammen(quelle, fourCC, befund);
     for (int n = 0; n < static_cast<int>(befund.ton.size()) && *tonspuren > n; ++n) {
         befund.tonseiten = n + 1;
-        SetzeTonseiteZusammen(quelle, n, befund.ton[static_cast<std::size_t>(n)]);
+        SetzeTonseiteZusammen(FrageAn(quelle), n, befund.ton[static_cast<std::size_t>(n)]);
     }
     quelle.Schliesse();
     return std::nullopt;
@@ -182,6 +173,16 @@ void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate) {
         *bitrate += " (" + modus + ")";
     if (bitrate->find('-') != std::string::npos)
         bitrate->clear();
+}
+
+void SetzeTonseiteZusammen(const Abfrage& q, int n, Befund::Tonseite& seite) {
+    const std::string codec = q(2, n, "Codec");
+    seite.codec = codec.empty() ? "?" : codec;
+    *seite.codec += ": " + q(2, n, "Codec_String");
+    SetzeTonbitrateZusammen(q, n, seite.bitrate);
+    const std::string abtastrate = q(2, n, "SamplingRate_String");
+    const std::string kanaele = q(2, n, "Channels");
+    seite.eigenschaften = abtastrate + " / " + kanaele + "ch " + q(2, n, "ChannelMode");
 }
 
 void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate) {

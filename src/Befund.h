@@ -105,3 +105,5 @@ using Abfrage = std::function<std::string(int art, int nummer, const char* param
 // "OveralBitrate_String".
 void SetzeVideobitrateZusammen(const Abfrage& q, Befund::Text& bitrate);
 void SetzeTonbitrateZusammen(const Abfrage& q, int n, Befund::Text& bitrate);
+// Audio track n's page, as the analysis composes each of the four it shows.
+void SetzeTonseiteZusammen(const Abfrage& q, int n, Befund::Tonseite& seite);

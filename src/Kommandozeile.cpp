@@ -109,6 +109,17 @@ Aufruf LiesKommandozeile(int argc, const char* const argv[], std::string_view pl
             return {Aufruf::Art::Hilfe, {}, {}, {}};
         if (argument == "--version" || argument == "-v")
             return {Aufruf::Art::Version, {}, {}, {}};
+        if (argument == "--bericht" || argument == "--json") {
+            const auto art = argument == "--json" ? Aufruf::Art::Json : Aufruf::Art::Bericht;
+            if (aufruf.art != Aufruf::Art::Fenster && aufruf.art != art)
+                return Fehler("--bericht und --json schließen einander aus");
+            aufruf.art = art;
+            continue;
+        }
+        if (argument == "--ohne-messung" || argument == "--rekursiv") {
+            (argument == "--rekursiv" ? aufruf.rekursiv : aufruf.ohneMessung) = true;
+            continue;
+        }
         std::string_view name = OhneStriche(argument);
         // "-style=Fusion" carries its value with it.
         const auto gleich = name.find('=');
@@ -130,7 +141,15 @@ Aufruf LiesKommandozeile(int argc, const char* const argv[], std::string_view pl
         if (name == "platform")
             plattform = argv[i];
     }
-    if (!nurMitXsErweiterung.empty() && !IstX(plattform))
+    const bool berichtsmodus = aufruf.art != Aufruf::Art::Fenster;
+    if ((aufruf.ohneMessung || aufruf.rekursiv) && !berichtsmodus)
+        return Fehler(std::string(aufruf.rekursiv ? "--rekursiv" : "--ohne-messung") +
+                      " gilt nur mit --bericht oder --json");
+    if (berichtsmodus && aufruf.dateien.empty())
+        return Fehler(std::string(aufruf.art == Aufruf::Art::Json ? "--json" : "--bericht") +
+                      " ohne DATEI");
+    // Without a window, Qt's options have nothing to act on, X's included.
+    if (!nurMitXsErweiterung.empty() && !IstX(plattform) && !berichtsmodus)
         return Fehler("Option " + nurMitXsErweiterung + " gibt es nur unter X");
     return aufruf;
 }
@@ -145,7 +164,17 @@ std::string Hilfetext(const std::string& programm) {
            "\n"
            "  -h, --help      diese Hilfe zeigen und beenden\n"
            "  -v, --version   die Versionen des Programms und der Medienbibliothek zeigen\n"
+           "  --bericht       statt eines Fensters den Bericht jeder DATEI ausgeben, jeden\n"
+           "                  Wert mit seiner Quelle: [Dateikopf], [berechnet], [gemessen]\n"
+           "  --json          dasselbe als ein JSON-Feld mit einem Objekt je DATEI (Schema:\n"
+           "                  bericht.schema.json, Version 1)\n"
+           "  --ohne-messung  mit --bericht/--json: die Raten nicht aus der ganzen Datei messen\n"
+           "  --rekursiv      mit --bericht/--json: Ordner samt Unterordnern durchgehen\n"
            "  --              was folgt, sind DATEIen, auch wenn sie mit - beginnen\n"
+           "\n"
+           "Die Berichtsmodi brauchen keine Anzeige. Exit-Status: 0 alle analysiert (auch\n"
+           "gekürzt), 1 eine DATEI keine Mediendatei, fehlend, keine gewöhnliche Datei oder\n"
+           "ein Ordner ohne --rekursiv, 2 falscher Aufruf, 130 nach Strg+C.\n"
            "\n"
            "Qt-Optionen wie -platform NAME, -style NAME oder -display ANZEIGE wirken wie in\n"
            "jedem Qt-Programm.\n";
@@ -169,6 +198,8 @@ int BeantworteOhneFenster(const Aufruf& aufruf, const std::string& programm) {
                   << "Mehr mit: " << Plattform::NameVon(programm) << " --help\n";
         return 2;
     case Aufruf::Art::Fenster:
+    case Aufruf::Art::Bericht:
+    case Aufruf::Art::Json:
         break;
     }
     return 0;

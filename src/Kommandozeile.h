@@ -14,11 +14,15 @@ struct Aufruf {
         Hilfe,   // --help: print the usage, end with 0
         Version, // --version: print the versions, end with 0
         Fehler,  // an option neither ours nor Qt's: say why on standard error, end with 2
+        Bericht, // --bericht: each file's report on standard output, no window
+        Json,    // --json: one JSON array of the files' reports on standard output, no window
     };
     Art art = Art::Fenster;
     std::string fehler;                  // why, for Art::Fehler
     std::vector<std::string> dateien;    // the file arguments as given, in their order
     std::vector<std::string> qtOptionen; // Qt's own options with their values, as given
+    bool ohneMessung = false;            // --ohne-messung: the report modes measure nothing
+    bool rekursiv = false;               // --rekursiv: the report modes walk folders given
 };
 
 // The platform Qt starts from before it reads -platform: QT_QPA_PLATFORM when set (after

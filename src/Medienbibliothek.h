@@ -67,8 +67,7 @@ class Analyse {
     // Asks a running Miss() to end within a tenth of a second, and any later one at once. From
     // any thread.
     void HalteMessungAn() const;
-    // How far Miss() has read, in ten-thousandths of the file (the extension's
-    // "Measure_Progress"); 0 while nothing is known. From any thread.
+    // How far a running Miss() has read, 0..10000; from any thread, like HalteMessungAn().
     int Messfortschritt() const;
 
   private:

@@ -24,7 +24,8 @@ Befund MitText(Befund felder, const std::string& text) {
     return felder;
 }
 
-// The rate fields that `befund` shows empty, each set; none when there are none.
+} // namespace
+
 std::optional<Befund> LeereRatenfelder(const Befund& befund) {
     Befund leer;
     bool gefunden = false;
@@ -41,9 +42,6 @@ std::optional<Befund> LeereRatenfelder(const Befund& befund) {
     return gefunden ? std::optional(leer) : std::nullopt;
 }
 
-// The texts of the fields set in `felder`, composed from a measured handle as the analysis
-// composes them; with them the play time, and the frame rate of a shown video page, where the
-// measurement gives one that differs from what `befund` shows.
 Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& befund,
                 const Befund& felder) {
     const Abfrage q = [&](int art, int nummer, const char* parameter) {
@@ -65,8 +63,6 @@ Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& befund,
         gemessen.bildrate = geaendert(q(1, 0, "FrameRate"), befund.bildrate);
     return gemessen;
 }
-
-} // namespace
 
 // What the measurement's thread and the window's share: how far the measurement is, so that a
 // stop reaches whatever it is waiting for.

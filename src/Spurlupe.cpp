@@ -1,5 +1,6 @@
 #include "Ablageorte.h"
 #include "Anwendung.h"
+#include "Berichtsmodus.h"
 #include "Fensterplattform.h"
 #include "InfoLesen.h"
 #include "Kommandozeile.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     const Aufruf aufruf = LiesKommandozeile(
         argc, argv,
         QtsStartplattform(std::getenv("QT_QPA_PLATFORM"), std::getenv("XDG_SESSION_TYPE")));
+    if (aufruf.art == Aufruf::Art::Bericht || aufruf.art == Aufruf::Art::Json)
+        return FuehreBerichtsmodusAus(aufruf, argc > 0 ? argv[0] : "spurlupe");
     if (aufruf.art != Aufruf::Art::Fenster)
         return BeantworteOhneFenster(aufruf, argc > 0 ? argv[0] : "spurlupe");
     std::vector<std::string> dateien;
@@ -25,8 +28,10 @@ int main(int argc, char* argv[]) {
             dateien.push_back(Dateipfad(datei));
     QApplication anwendung(argc, argv);
     RichteAnwendungEin();
-    // The library's worker loads FFmpeg on another processor while Qt builds the window: at
-    // once when a file waits for it, else once the window is up, so the window is not later.
+    // The library's worker loads FFmpeg on another processor while Qt builds the window when a
+    // file waits for it. Without one it starts once the window's first picture stands (under a
+    // tenth of a second), so that on two processors it does not slow that picture; the first
+    // file from the dialog comes later still.
     if (!dateien.empty())
         Medienbibliothek::StarteVorab();
     TForm1 Form1;
@@ -43,7 +48,8 @@ int main(int argc, char* argv[]) {
                            [&Form1, datei = dateien.front()] { Form1.OeffneDatei(datei); });
         StarteWeitereFenster(aufruf.qtOptionen, {dateien.begin() + 1, dateien.end()});
     } else {
-        QTimer::singleShot(0, &Form1, [] { Medienbibliothek::StarteVorab(); });
+        constexpr int vorabstartNachMs = 300;
+        QTimer::singleShot(vorabstartNachMs, &Form1, [] { Medienbibliothek::StarteVorab(); });
     }
     // The window's destructor waits for library work still running: a library stops its scan
     // and its measurement within a tenth of a second when asked.

@@ -5,6 +5,7 @@
 #include "bits_per_second.h"
 #include "container_names.h"
 #include "ebml_header.h"
+#include "frame_rate.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
 #include "mpegh_config.h"
@@ -48,6 +49,9 @@ constexpr double segment_held_share = 0.99;
 // more than this many times the longest and more than a second longer (an MP4 whose movie header
 // holds the all-ones "unknown" while its sample tables time 1 s of media).
 constexpr double track_durations_factor = 2;
+// Nor can a file play more than twice as long as its size holds at the rates its frames state (a
+// margin for tracks whose frames state no rate beside them is none needed: they only add bytes).
+constexpr double held_time_factor = 2;
 
 // The rates an encoder aimed at rather than what it made: FLV's onMetaData, RealMedia's stream
 // headers (800 kbit/s of video declared in a file of 436 in all, 200 in one whose video packets
@@ -128,29 +132,9 @@ struct FileStart {
     // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
     MpegAudioStart mpeg_audio;
+    // Per stream, the mean step between its first frames (Matroska only).
+    std::vector<std::optional<double>> first_steps;
 };
-
-// A header's play time that the file itself contradicts: a Matroska file cut short (18:52 in the
-// header, 1.7 s of it left), or one far beyond what every track's own duration gives.
-bool play_time_contradicted(const MediaInput& input, const FileStart& start, double seconds) {
-    if (start.segment_end && static_cast<double>(input.file().size()) <
-                                 static_cast<double>(*start.segment_end) * segment_held_share)
-        return true;
-    const std::optional<double> longest = longest_track_duration(input.context());
-    return longest && seconds > *longest * track_durations_factor && seconds > *longest + 1;
-}
-
-std::optional<double> play_time_seconds(const MediaInput& input, const FileStart& start) {
-    const AVFormatContext& context = input.context();
-    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0 ||
-        (context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
-         !rate_is_exact_throughout(context, start.mpeg_audio)))
-        return std::nullopt;
-    const double seconds = static_cast<double>(context.duration) / AV_TIME_BASE;
-    if (play_time_contradicted(input, start, seconds))
-        return std::nullopt;
-    return seconds;
-}
 
 // Whether the rate libavformat took from the track's headers is its exact rate. Not where it is
 // a mean of the first frames read (AAC in ADTS frames, whose headers state none; an MP3 whose
@@ -167,6 +151,68 @@ bool header_rate_is_exact(const AVFormatContext& context, const AVStream& stream
     if (declares_aims(context) || codec == AV_CODEC_ID_VORBIS || is_adpcm(codec))
         return false;
     return !(format_is(context, "aac") && codec == AV_CODEC_ID_AAC);
+}
+
+// Codecs whose every frame states the rate it was coded at: the file cannot hold more time than
+// its size over their rates.
+bool rate_stated_by_every_frame(const AVCodecParameters& codec) {
+    switch (codec.codec_id) {
+    case AV_CODEC_ID_MP1:
+    case AV_CODEC_ID_MP2:
+    case AV_CODEC_ID_MP3:
+    case AV_CODEC_ID_AC3:
+    case AV_CODEC_ID_EAC3:
+    case AV_CODEC_ID_DTS:
+        return true;
+    default:
+        return is_plain_pcm(codec);
+    }
+}
+
+// The seconds the file's size holds at the rates its tracks' frames state; nullopt when no
+// track's frames state one.
+std::optional<double> seconds_the_size_holds(const MediaInput& input, const FileStart& start) {
+    const AVFormatContext& context = input.context();
+    double stated = 0;
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream& stream = *context.streams[i];
+        if (is_play_stream(stream) && rate_stated_by_every_frame(*stream.codecpar) &&
+            header_rate_is_exact(context, stream, start.mpeg_audio))
+            stated += static_cast<double>(declared_bit_rate(*stream.codecpar));
+    }
+    if (!(stated > 0))
+        return std::nullopt;
+    return static_cast<double>(input.file().size()) * 8 / stated;
+}
+
+// A header's play time that the file itself contradicts: a Matroska file cut short (18:52 in the
+// header, 1.7 s of it left), one far beyond what every track's own duration gives, or far beyond
+// what the file's size holds at the rates its frames state (an MP3 whose Info header counts 10 s
+// of frames, cut after 2 s).
+bool play_time_contradicted(const MediaInput& input, const FileStart& start) {
+    const AVFormatContext& context = input.context();
+    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0)
+        return false;
+    const double seconds = static_cast<double>(context.duration) / AV_TIME_BASE;
+    if (start.segment_end && static_cast<double>(input.file().size()) <
+                                 static_cast<double>(*start.segment_end) * segment_held_share)
+        return true;
+    const std::optional<double> held = seconds_the_size_holds(input, start);
+    if (held && seconds > *held * held_time_factor)
+        return true;
+    const std::optional<double> longest = longest_track_duration(context);
+    return longest && seconds > *longest * track_durations_factor && seconds > *longest + 1;
+}
+
+std::optional<double> play_time_seconds(const MediaInput& input, const FileStart& start) {
+    const AVFormatContext& context = input.context();
+    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0 ||
+        (context.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
+         !rate_is_exact_throughout(context, start.mpeg_audio)))
+        return std::nullopt;
+    if (play_time_contradicted(input, start))
+        return std::nullopt;
+    return static_cast<double>(context.duration) / AV_TIME_BASE;
 }
 
 std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> play_time,
@@ -286,8 +332,11 @@ void drop_impossible_declared_rates(std::vector<TrackRate>& rates, std::int64_t 
 }
 
 // The track's own span in seconds: its duration where its header states one, else the play
-// time; 0 when neither is known.
-double track_seconds(const AVStream& stream, std::optional<double> play_time) {
+// time; 0 when neither is known, or where the file contradicts its header's durations.
+double track_seconds(const MediaInput& input, const FileStart& start, const AVStream& stream,
+                     std::optional<double> play_time) {
+    if (play_time_contradicted(input, start))
+        return 0;
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && stream.time_base.num > 0 &&
         stream.time_base.den > 0)
         return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
@@ -295,10 +344,8 @@ double track_seconds(const AVStream& stream, std::optional<double> play_time) {
 }
 
 // The rate, or 0 where the track's bytes at that rate over its span would exceed the file.
-std::int64_t within_file(std::int64_t bits_per_second, const AVStream& stream,
-                         std::optional<double> play_time, std::int64_t file_size) {
-    const double bytes =
-        static_cast<double>(bits_per_second) / 8 * track_seconds(stream, play_time);
+std::int64_t within_file(std::int64_t bits_per_second, double span, std::int64_t file_size) {
+    const double bytes = static_cast<double>(bits_per_second) / 8 * span;
     return bytes > static_cast<double>(file_size) * track_bytes_margin ? 0 : bits_per_second;
 }
 
@@ -352,7 +399,8 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
                                       is_play_stream(stream) ? lone_rate : 0,
                                       declared_rate_is_computed(context, stream, is_riff)};
         TrackRate rate = exact_track_rate(stream, surroundings);
-        if (within_file(rate.bits_per_second, stream, play_time, input.file().size()) == 0)
+        if (within_file(rate.bits_per_second, track_seconds(input, start, stream, play_time),
+                        input.file().size()) == 0)
             rate = TrackRate{};
         rates.push_back(rate);
     }
@@ -362,14 +410,17 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];
         if (is_video(stream)) {
-            VideoSurroundings surroundings{is_riff, rate, 0,
-                                           first_frame_sizes(input, stream, is_avi)};
+            VideoSurroundings surroundings{
+                is_riff, rate, 0, first_frame_sizes(input, stream, is_avi),
+                declared_frame_rate(context, stream,
+                                    i < start.first_steps.size() ? start.first_steps[i]
+                                                                 : std::nullopt)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
             if (is_avi)
-                surroundings.estimated_bit_rate =
-                    within_file(rate_from_frame_sizes(stream, surroundings.frame_sizes), stream,
-                                play_time, input.file().size());
+                surroundings.estimated_bit_rate = within_file(
+                    rate_from_frame_sizes(stream, surroundings.frame_sizes),
+                    track_seconds(input, start, stream, play_time), input.file().size());
             describe_video_stream(stream, surroundings, report.add_stream(StreamKind::Video));
         } else if (is_audio(stream)) {
             AudioSurroundings surroundings{is_riff || format_is(context, "asf"), rate,
@@ -420,6 +471,7 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
                     ebml_segment_end(first_bytes),
                     0,
                     false,
+                    {},
                     {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
@@ -449,6 +501,8 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     // own, and each data page a header of its own, which weighs in a short file.
     if (format_is(context, "ogg"))
         start.header_bytes = ogg_non_packet_bytes(input->file());
+    if (!start.cut)
+        start.first_steps = first_frame_steps(input->context());
     describe_file(*input, start, report);
     if (!input->cut_short())
         return report;

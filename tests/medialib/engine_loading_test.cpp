@@ -179,6 +179,21 @@ TEST_P(EngineLoading, AStoppedWorkerIsReplaced) {
     EXPECT_FALSE(alive(pids[0]));
 }
 
+// The worker keeps a child forked ahead of the next request, confined as far as no request
+// changes it (its descriptors closed, the memory limit set, no time limit yet: that depends on
+// the request), and hands it the next request instead of forking then.
+TEST_P(EngineLoading, AChildWaitsConfinedForTheNextRequest) {
+    const Prozessergebnis run = probe({library(), "waiting", fixture("h264_6aac.mkv")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Werte(run.ausgabe, "Format"), (std::vector<std::string>{"Matroska", "Matroska"}));
+    EXPECT_EQ(Werte(run.ausgabe, "waiting"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(Wert(run.ausgabe, "waiting_served"), "1");
+    EXPECT_EQ(Wert(run.ausgabe, "waiting_cpu_limit"), "unlimited");
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_EQ(Wert(run.ausgabe, "waiting_data_limit"), "536870912");
+#endif
+}
+
 // A start that fails for a passing reason is tried again at the next Open, not kept: here too
 // few descriptors for the worker's socket at the first Open.
 TEST_P(EngineLoading, AStartShortOfDescriptorsIsTriedAgain) {

@@ -15,6 +15,8 @@
 //   engine_probe LIBRARY stop_worker FILE   opens FILE, stops the worker (SIGSTOP), opens FILE
 //                                           twice more
 //   engine_probe LIBRARY exit_stopped FILE  opens FILE, stops the worker and exits
+//   engine_probe LIBRARY waiting FILE       opens FILE twice, and after each open describes the
+//                                           child the worker keeps waiting for the next request
 //   engine_probe LIBRARY short_of_descriptors FILE   opens FILE with two descriptors left to
 //                                           the process, then again with plenty
 #include "process_tree.h"
@@ -23,14 +25,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,6 +296,71 @@ int exit_stopped(const Library& library, const char* file) {
     return 0; // the library's destructors run at this exit
 }
 
+std::size_t entries(const std::string& folder) {
+    std::error_code error;
+    std::size_t count = 0;
+    for (auto entry = std::filesystem::directory_iterator(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+        ++count;
+    return count;
+}
+
+// A limit's soft value as /proc/PID/limits shows it ("unlimited" or a number).
+std::string soft_limit(pid_t pid, const std::string& name) {
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+        if (line.starts_with(name)) {
+            std::istringstream values(line.substr(name.size()));
+            std::string soft;
+            values >> soft;
+            return soft;
+        }
+    return "";
+}
+
+// The worker's child that waits for the next request: one thread (a child at work runs its
+// watcher beside), all but its link to the worker closed (standard input, output and error
+// stay). Looked for for up to a second; 0 when none shows.
+pid_t waiting_child() {
+    const std::vector<std::string> started = workers();
+    for (int tries = 0; started.size() == 1 && tries < 100; ++tries) {
+        for (const Process& process : processes()) {
+            const std::string proc = "/proc/" + std::to_string(process.pid);
+            if (std::to_string(process.parent) == started.front() && process.state != 'Z' &&
+                entries(proc + "/task") == 1 && entries(proc + "/fd") == 4)
+                return process.pid;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+bool ends_within_a_second(pid_t pid) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::vector<Process> now = processes();
+        if (std::none_of(now.begin(), now.end(), [pid](const Process& process) {
+                return process.pid == pid && process.state != 'Z';
+            }))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+int waiting(const Library& library, const char* file) {
+    open_and_print(library, file);
+    const pid_t first = waiting_child();
+    std::printf("waiting=%d\n", first > 0 ? 1 : 0);
+    std::printf("waiting_cpu_limit=%s\n", soft_limit(first, "Max cpu time").c_str());
+    std::printf("waiting_data_limit=%s\n", soft_limit(first, "Max data size").c_str());
+    open_and_print(library, file);
+    // The request went to the child that waited for it, which ended with its answer.
+    std::printf("waiting_served=%d\n", first > 0 && ends_within_a_second(first) ? 1 : 0);
+    const pid_t second = waiting_child();
+    std::printf("waiting=%d\n", second > 0 && second != first ? 1 : 0);
+    return 0;
+}
+
 int short_of_descriptors(const Library& library, const char* file) {
     std::vector<int> taken;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
@@ -352,6 +422,8 @@ int main(int argc, char** argv) {
         return stop_worker(library, argv[3]);
     if (task == "exit_stopped" && argc == 4)
         return exit_stopped(library, argv[3]);
+    if (task == "waiting" && argc == 4)
+        return waiting(library, argv[3]);
     if (task == "short_of_descriptors" && argc == 4)
         return short_of_descriptors(library, argv[3]);
     return 2;
