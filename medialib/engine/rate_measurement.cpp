@@ -1,6 +1,7 @@
 #include "rate_measurement.h"
 
 #include "bits_per_second.h"
+#include "container_names.h"
 #include "media_input.h"
 #include "packet_spans.h"
 
@@ -19,6 +20,9 @@ struct PacketFreer {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 
+// "RIFF", the size and the form type.
+constexpr std::size_t riff_header_bytes = 12;
+
 enum class Counted { None, Video, Audio };
 
 Counted counted_as(const AVStream& stream) {
@@ -35,8 +39,12 @@ Counted counted_as(const AVStream& stream) {
 std::optional<MeasuredRates> read_packets(RegularFile file, const std::string& name,
                                           ScanControl& control) {
     const std::int64_t size = file.size();
+    // Given an AVI's index, libavformat reads a file it finds loosely interleaved (as its own
+    // muxer writes them) in the index's order, seeking before every packet; read as a stream,
+    // it takes the chunks as they lie, each track's in the same order.
+    const bool seekable = riff_form_type(file.read_start(riff_header_bytes)) != "AVI ";
     std::unique_ptr<MediaInput> input =
-        MediaInput::open(std::move(file), name, true, Reading::Scan, &control);
+        MediaInput::open(std::move(file), name, seekable, Reading::Scan, &control);
     if (!input)
         return std::nullopt;
     // Raw streams get their frame rates, and so their packets' durations, from what this finds.
