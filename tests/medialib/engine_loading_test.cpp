@@ -183,6 +183,11 @@ TEST_P(EngineLoading, AStoppedWorkerIsReplaced) {
 // changes it (its descriptors closed, the memory limit set, no time limit yet: that depends on
 // the request), and hands it the next request instead of forking then.
 TEST_P(EngineLoading, AChildWaitsConfinedForTheNextRequest) {
+#if defined(__SANITIZE_THREAD__)
+    // The probe knows the waiting child by its one thread; ThreadSanitizer's runtime gives every
+    // process it runs in a background thread of its own.
+    GTEST_SKIP() << "ThreadSanitizer gives the waiting child a second thread";
+#endif
     const Prozessergebnis run = probe({library(), "waiting", fixture("h264_6aac.mkv")});
     ASSERT_EQ(run.status, 0) << run.fehler;
     EXPECT_EQ(Werte(run.ausgabe, "Format"), (std::vector<std::string>{"Matroska", "Matroska"}));
