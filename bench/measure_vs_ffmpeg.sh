@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the library's rate measurement (MediaInfoA_Option "Measure": every packet of the file
 # read without decoding) against `ffmpeg -i FILE -map 0 -c copy -f null -`, which reads and
-# hands on every packet too, on >= 1 GiB MKV, MP4 and MPEG-PS files made by
+# hands on every packet too, on >= 1 GiB MKV, MP4, MPEG-PS, AVI and Ogg files made by
 # bench/make_big_file.sh. Each run times one of ours and one ffmpeg back to back, so both see
 # the same machine load; the first run of each warms the page cache and is not counted.
 # Run by hand; nothing here is a test. Big files go to /tmp/spurlupe-bench.
@@ -32,7 +32,7 @@ milliseconds() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%-14s %10s %14s %14s %8s\n' file MiB "measure ms" "ffmpeg ms" ratio
-for kind in mkv mp4 mpg; do
+for kind in mkv mp4 mpg avi ogg; do
     "$root/bench/make_big_file.sh" "$kind" "$work" >/dev/null
     file=$work/${kind}_1GiB.$kind
     "$measure" "$file" >/dev/null

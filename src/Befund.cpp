@@ -61,7 +61,6 @@ void SetzeVideoseiteZusammen(Befundquelle& quelle, const std::string& fourCC, Be
     befund.bildrate = quelle.Q(1, 0, "FrameRate");
 }
 
-
 // Steps 2 to 11 of the analysis; the outcome when it ends early, nothing when it ran through.
 std::optional<Ausgang> Analysiere(Befundquelle& quelle, std::uint8_t generation, Befund& befund) {
     std::string fourCC;

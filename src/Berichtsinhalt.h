@@ -24,9 +24,9 @@ struct Berichtsinhalt {
         std::vector<Feld> angaben;
     };
 
-    std::vector<Seite> seiten;   // General, Video where shown, then Audio 1, 2, ... for every track
+    std::vector<Seite> seiten; // General, Video where shown, then Audio 1, 2, ... for every track
     std::vector<Feld> weitere; // profile, bit depth, HDR, languages, subtitle and chapter counts
-    bool gekuerzt = false;       // the library cut its analysis short ("Cut")
+    bool gekuerzt = false;     // the library cut its analysis short ("Cut")
 };
 
 // Composes the report of `befund`, asking `q` (the open analysis) for the sources, the tracks

@@ -266,7 +266,8 @@ std::optional<Ergebnis> Analysiere(const std::string& pfad, bool messen,
             return handle.Q(art, nummer, parameter);
         };
         Ergebnis ergebnis{
-            SetzeBerichtsinhaltZusammen(befund, q, quelle.SpieldauerAusSkriptGenommen()), {},
+            SetzeBerichtsinhaltZusammen(befund, q, quelle.SpieldauerAusSkriptGenommen()),
+            {},
             false};
         handle.Close();
         return ergebnis;

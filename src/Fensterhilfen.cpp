@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
 #include <QShortcut>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 // Qt hands every event of the window system to one such handler, if one is installed, before
 // it processes the event itself; nothing else of ours installs one.
@@ -204,6 +206,52 @@ void RichteTastaturEin(QWidget& fenster, QTabWidget& seiten, const Tastenbefehle
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::Key_Q), schliessen);
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::Key_W), schliessen);
     Kuerzel(fenster, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), befehle.berichtKopieren);
+    Kuerzel(fenster, QKeySequence(Qt::Key_Escape), befehle.abbrechen);
+}
+
+namespace {
+
+class Klickfilter : public QObject {
+  public:
+    Klickfilter(QObject& feld, std::function<void()> befehl)
+        : QObject(&feld), befehl_(std::move(befehl)) {}
+
+  protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
+            befehl_();
+            return true;
+        }
+        return QObject::eventFilter(objekt, ereignis);
+    }
+
+  private:
+    std::function<void()> befehl_;
+};
+
+} // namespace
+
+void MacheKlickbar(QWidget& feld, std::function<void()> befehl) {
+    // Owned by the window rather than the field, whose children FaerbeStatus looks through.
+    feld.installEventFilter(new Klickfilter(*feld.window(), std::move(befehl)));
+}
+
+std::string NochEtwa(std::chrono::steady_clock::duration bisher, int zehntausendstel) {
+    using namespace std::chrono;
+    constexpr int Vollstaendig = 10000;
+    if (bisher < seconds(2) || zehntausendstel <= 0 || zehntausendstel >= Vollstaendig)
+        return {};
+    const auto rest =
+        duration_cast<seconds>(bisher * (Vollstaendig - zehntausendstel) / zehntausendstel);
+    const long long sekunden = rest.count();
+    char text[48];
+    if (sekunden >= 3600)
+        std::snprintf(text, sizeof text, " (noch etwa %lld:%02lld:%02lld)", sekunden / 3600,
+                      sekunden / 60 % 60, sekunden % 60);
+    else
+        std::snprintf(text, sizeof text, " (noch etwa %lld:%02lld)", sekunden / 60, sekunden % 60);
+    return text;
 }
 
 Skriptfortschritt::Skriptfortschritt(QWidget* fenster, std::function<void()> abbrechen)
@@ -236,4 +284,7 @@ void Skriptfortschritt::Frage() {
         dialog_.setRange(0, Vollstaendig);
     }
     dialog_.setValue(std::clamp(wert, 0, Vollstaendig));
+    dialog_.setLabelText(
+        QStringLiteral("Spieldauer wird ermittelt …") +
+        QString::fromStdString(NochEtwa(std::chrono::steady_clock::now() - beginn_, wert)));
 }

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 // A cursor shape over the whole application for as long as the object lives.
 
@@ -92,7 +94,7 @@ QColor Fehlerrot(const QColor& hintergrund);
 
 // The window's keys, wherever the focus stands in it: Ctrl+Tab and Ctrl+Shift+Tab walk the
 // pages whose tabs are shown, Ctrl+O opens a file, Ctrl+Q and Ctrl+W close the window,
-// Ctrl+Shift+C copies the report.
+// Ctrl+Shift+C copies the report, Escape stops what the status line shows running.
 
 class QTabWidget;
 class QWidget;
@@ -100,6 +102,8 @@ class QWidget;
 struct Tastenbefehle {
     std::function<void()> oeffnen;
     std::function<void()> berichtKopieren;
+    // Escape: stops the background work the status line shows.
+    std::function<void()> abbrechen;
 };
 
 void RichteTastaturEin(QWidget& fenster, QTabWidget& seiten, const Tastenbefehle& befehle);
@@ -107,6 +111,14 @@ void RichteTastaturEin(QWidget& fenster, QTabWidget& seiten, const Tastenbefehle
 // The index of the next page with a shown tab, `schritt` 1 forward or -1 back, round the end;
 // the current index when no other tab is shown.
 int NaechsteSichtbareSeite(const QTabWidget& seiten, int schritt);
+
+// A click on `feld` (a label, which takes none of its own) calls `befehl`.
+void MacheKlickbar(QWidget& feld, std::function<void()> befehl);
+
+// How long a read that has done `zehntausendstel` of its work in `bisher` still takes at the
+// same pace, as " (noch etwa 1:20)" (minutes and seconds, hours before them where there are
+// any); empty in its first two seconds, when the pace says little yet, and before any progress.
+std::string NochEtwa(std::chrono::steady_clock::duration bisher, int zehntausendstel);
 
 // The progress dialog of a script scan, modal to `fenster`, with the library's progress polled
 // while it shows. "Abbrechen" calls `abbrechen` once the dialog's own signal is out of the way,
@@ -119,6 +131,7 @@ class Skriptfortschritt {
     void Frage();
 
     QProgressDialog dialog_;
+    const std::chrono::steady_clock::time_point beginn_ = std::chrono::steady_clock::now();
     QTimer abfrage_;
     // The dialog blocks the window; closing it must still close the window.
     Schliessdurchlass durchlass_;

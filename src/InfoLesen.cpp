@@ -8,6 +8,7 @@
 #include "Fehlergrund.h"
 #include "Fensterhilfen.h"
 #include "Fensterplattform.h"
+#include "GanzeZahl.h"
 #include "Medienbibliothek.h"
 #include "Ratenmessung.h"
 #include "plattform/Dateien.h"
@@ -84,7 +85,11 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
     const auto kopieren = [this] {
         KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), gezeigt_));
     };
-    RichteTastaturEin(*this, *ui->PageMain, {[this] { Button1Click(); }, kopieren});
+    RichteTastaturEin(*this, *ui->PageMain,
+                      {[this] { Button1Click(); }, kopieren, [this] { BrichRatenmessungAb(); }});
+    MacheKlickbar(*ui->Label1, [this] { BrichRatenmessungAb(); });
+    messanzeige_.setInterval(std::chrono::milliseconds(250));
+    connect(&messanzeige_, &QTimer::timeout, this, [this] { ZeigeMessfortschritt(); });
     BieteBerichtImKontextmenue(*this, kopieren);
     FormCreate();
 }
@@ -123,6 +128,8 @@ void TForm1::ZeigeStromseite(QWidget* seite) {
 
 std::uint8_t TForm1::DllVersionPruefen() {
     const auto pruefung = Medienbibliothek::Pruefe();
+    statuszeile_ = pruefung.text;
+    statusfehler_ = pruefung.fehler;
     ZeigeStatus(pruefung.text, pruefung.fehler);
     return pruefung.generation;
 }
@@ -224,6 +231,7 @@ void TForm1::OeffneDatei(const std::string& pfad) {
 void TForm1::Uebernimm(const std::string& pfad) {
     DateiName = pfad;
     ui->DateiEdit->setText(QString::fromStdString(Plattform::NameVon(DateiName)));
+    ui->DateiEdit->setToolTip(QString::fromStdString(DateiName));
     // A user working through a folder finds the next file beside the last one.
     OpenDialog1->SetzeStartordner(Plattform::OrdnerVon(DateiName));
 }
@@ -281,8 +289,14 @@ void TForm1::AnalyseBeendet(const Analyseergebnis& ergebnis) {
     Zeige(ergebnis.befund);
     switch (ergebnis.ausgang) {
     case Ausgang::Analysiert:
-        messung_ = Ratenmessung::Starte(werkstatt_, DateiName, ergebnis.befund,
-                                        [this](const Befund& gemessen) { Zeige(gemessen); });
+        messung_ =
+            Ratenmessung::Starte(werkstatt_, DateiName, ergebnis.befund,
+                                 [this](const Befund& gemessen) { ZeigeGemessen(gemessen); });
+        if (messung_) {
+            messbeginn_ = std::chrono::steady_clock::now();
+            messanzeige_.start();
+            ZeigeMessfortschritt();
+        }
         break;
     case Ausgang::OhneFormtyp:
         break;
@@ -400,17 +414,63 @@ void TForm1::BeendeRatenmessung() {
     if (messung_)
         messung_->Anhalten();
     messung_.reset();
+    ZeigeMessfortschritt();
 }
 
-void TForm1::Zeige(const Befund& befund) {
+void TForm1::BrichRatenmessungAb() {
+    if (!messung_ || !messung_->Laeuft())
+        return;
+    const Befund felder = messung_->Felder();
+    BeendeRatenmessung();
+    const auto texte = Texte(felder);
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        if (*texte[i])
+            felder_[i]->setToolTip(QStringLiteral("nicht gemessen (abgebrochen)"));
+}
+
+void TForm1::ZeigeMessfortschritt() {
+    if (!messung_ || !messung_->Laeuft()) {
+        messanzeige_.stop();
+        ZeigeStatus(statuszeile_, statusfehler_);
+        return;
+    }
+    const int wert = messung_->Fortschritt();
+    ZeigeStatus("Raten werden gemessen … " + std::to_string(wert / 100) + " %" +
+                    NochEtwa(std::chrono::steady_clock::now() - messbeginn_, wert),
+                false);
+}
+
+void TForm1::ZeigeGemessen(const Befund& gemessen) {
+    Zeige(gemessen, "gemessen: alle Pakete gelesen");
+    if (!messung_ || !messung_->Laeuft())
+        ZeigeMessfortschritt();
+}
+
+void TForm1::Zeige(const Befund& befund, const std::string& herkunft) {
     gezeigt_.Uebernimm(befund);
     const auto texte = Texte(befund);
     for (std::size_t i = 0; i < texte.size(); ++i)
-        if (const Befund::Text& text = *texte[i])
+        if (const Befund::Text& text = *texte[i]) {
             felder_[i]->setText(QString::fromStdString(*text));
+            // The whole text, which a narrow field cuts off; where it comes from beneath.
+            const bool mitHerkunft =
+                !text->empty() && *text != Ratenmessung::Platzhalter && !herkunft.empty();
+            felder_[i]->setToolTip(
+                QString::fromStdString(mitHerkunft ? *text + "\n" + herkunft : *text));
+        }
     for (int seite = 1; seite < static_cast<int>(seiten_.size()); ++seite)
         if (ZeigtSeite(befund, seite))
             ZeigeStromseite(seiten_[static_cast<std::size_t>(seite)]);
+    // Four audio pages at most: the last one's tab tells of the tracks beyond it.
+    if (befund.tonspuren) {
+        const int weitere = GanzeZahl(*befund.tonspuren).value_or(0) - 4;
+        ui->PageMain->setTabToolTip(
+            ui->PageMain->indexOf(ui->TabAudio4),
+            weitere > 0 ? QString::fromStdString(std::to_string(weitere) +
+                                                 (weitere == 1 ? " weitere Tonspur ohne Seite"
+                                                               : " weitere Tonspuren ohne Seite"))
+                        : QString());
+    }
 }
 
 // A file dropped on the window is opened as if it had been confirmed in the open dialog.

@@ -109,8 +109,17 @@ class TForm1 : public QWidget {
     // As at close: the scan is cancelled, the analysis waited for and its result discarded,
     // the measurement stopped.
     void BeendeBibliotheksarbeit();
-    // Shows what an analysis found, as far as it got.
-    void Zeige(const Befund& befund);
+    // Shows what an analysis found, as far as it got; each field's tooltip holds its whole
+    // text and, on a second line, `herkunft` where it is known.
+    void Zeige(const Befund& befund, const std::string& herkunft = {});
+    // What the measurement found: a measured text says so in its tooltip.
+    void ZeigeGemessen(const Befund& gemessen);
+    // The status line while the rates are measured: how far, and how long still; the
+    // library's version line again once it has ended.
+    void ZeigeMessfortschritt();
+    // Escape, or a click on the status line: stops the measurement, and the fields it was
+    // filling go back to empty, their tooltips saying why.
+    void BrichRatenmessungAb();
     // Stops measuring the rates of the file last analysed; its fields still waiting go empty.
     void BeendeRatenmessung();
 
@@ -141,4 +150,9 @@ class TForm1 : public QWidget {
     std::unique_ptr<Skriptfortschritt> fortschritt_;
     // Fills the empty rate fields of the file last analysed, while the window stays usable.
     std::unique_ptr<Ratenmessung> messung_;
+    // Its progress in the status line, and the line the version check left there.
+    QTimer messanzeige_;
+    std::chrono::steady_clock::time_point messbeginn_;
+    std::string statuszeile_;
+    bool statusfehler_ = false;
 };

@@ -128,6 +128,12 @@ void Analyse::HalteMessungAn() const {
         MediaInfoDll_0500::A_Option(handle_, "Measure_Stop", "");
 }
 
+int Analyse::Messfortschritt() const {
+    if (generation_ != 5)
+        return 0;
+    return GanzeZahl(MediaInfoDll_0500::A_Option(handle_, "Measure_Progress", "")).value_or(0);
+}
+
 std::string SpieldauerDesSkripts(const std::string& skript) {
     Analyse analyse(skript);
     std::string spieldauer = analyse.Q(0, 0, "PlayTime_String1");
@@ -141,12 +147,6 @@ int Skriptfortschritt() {
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-int Analyse::Messfortschritt() const {
-    if (generation_ != 5)
-        return 0;
-    return GanzeZahl(MediaInfoDll_0500::A_Option(handle_, "Measure_Progress", "")).value_or(0);
 }
 
 void HalteSkriptscansAn() {

@@ -122,6 +122,15 @@ struct Ratenmessung::Lauf {
     }
 
     // On the window's thread.
+    int Fortschritt() {
+        const std::lock_guard sperre(zugriff);
+        try {
+            return analyse != nullptr ? analyse->Messfortschritt() : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+
     void Halte() {
         const std::lock_guard sperre(zugriff);
         angehalten = true;
@@ -162,6 +171,10 @@ Ratenmessung::Ratenmessung(Werkstatt& werkstatt, const std::string& datei, const
             gezeigt_ = true;
             zeige_(*ergebnis);
         });
+}
+
+int Ratenmessung::Fortschritt() const {
+    return Laeuft() ? lauf_->Fortschritt() : 0;
 }
 
 Ratenmessung::~Ratenmessung() {

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <optional>
 #include <string>
 
 namespace Medienbibliothek {
@@ -66,6 +65,12 @@ class Ratenmessung {
 
     // As the destructor, and the fields still waiting go back to empty.
     void Anhalten();
+
+    // Whether it still reads; how far, in ten-thousandths of the file (0 while not known).
+    bool Laeuft() const { return auftrag_ != 0; }
+    int Fortschritt() const;
+    // The fields it fills: the ones set.
+    const Befund& Felder() const { return felder_; }
 
   private:
     struct Lauf;

@@ -12,23 +12,12 @@ constexpr std::string_view general_names[] = {
 };
 
 constexpr std::string_view video_names[] = {
-    "Codec",
-    "Codec_String",
-    "Width",
-    "Height",
-    "Bitrate",
-    "BitRate_String",
-    "BitRate_Mode",
-    "AspectRatio",
-    "AspectRatio_String",
-    "FrameRate",
-    "Format_Profile",
-    "BitDepth",
-    "ChromaSubsampling",
-    "ScanType",
-    "HDR_Format",
-    "ColorPrimaries",
-    "TransferCharacteristics",
+    "Codec",        "Codec_String",      "Width",
+    "Height",       "Bitrate",           "BitRate_String",
+    "BitRate_Mode", "AspectRatio",       "AspectRatio_String",
+    "FrameRate",    "FrameRate_Mode",    "Format_Profile",
+    "BitDepth",     "ChromaSubsampling", "ScanType",
+    "HDR_Format",   "ColorPrimaries",    "TransferCharacteristics",
 };
 
 constexpr std::string_view audio_names[] = {

@@ -176,33 +176,51 @@ std::string encode_rates(const MeasuredRates& rates) {
     std::string out;
     put_rates(out, rates.video_bits_per_second);
     put_rates(out, rates.audio_bits_per_second);
+    put_u32(out, static_cast<std::uint32_t>(rates.video_frame_rates.size()));
+    for (const MeasuredFrameRate& rate : rates.video_frame_rates) {
+        put(out, rate.frames_per_second);
+        out += static_cast<char>(rate.mode);
+    }
     out += rates.play_time ? '1' : '0';
     put(out, rates.play_time.value_or(0));
     put(out, rates.overall_bits_per_second);
-    out += rates.whole_play_time ? '1' : '0';
-    put(out, rates.whole_play_time.value_or(0));
     return out;
 }
+
+namespace {
+
+bool take_frame_rates(Cursor& cursor, std::vector<MeasuredFrameRate>& rates) {
+    std::optional<std::uint32_t> count = cursor.u32();
+    if (!count || *count > cursor.left() / (sizeof(double) + 1))
+        return false;
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        const double frames_per_second = *cursor.take<double>();
+        const auto mode = static_cast<FrameRateMode>(*cursor.take<char>());
+        if (mode != FrameRateMode::Unknown && mode != FrameRateMode::Constant &&
+            mode != FrameRateMode::Variable)
+            return false;
+        rates.push_back(MeasuredFrameRate{frames_per_second, mode});
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<MeasuredRates> decode_rates(std::string_view bytes) {
     MeasuredRates rates;
     Cursor cursor(bytes);
     if (!take_rates(cursor, rates.video_bits_per_second) ||
-        !take_rates(cursor, rates.audio_bits_per_second))
+        !take_rates(cursor, rates.audio_bits_per_second) ||
+        !take_frame_rates(cursor, rates.video_frame_rates))
         return std::nullopt;
     const std::optional<char> has_play_time = cursor.take<char>();
     const std::optional<double> play_time = cursor.take<double>();
     const std::optional<std::int64_t> overall = cursor.take<std::int64_t>();
-    const std::optional<char> has_whole_play_time = cursor.take<char>();
-    const std::optional<double> whole_play_time = cursor.take<double>();
-    if (!has_play_time || !play_time || !overall || !has_whole_play_time || !whole_play_time ||
-        !cursor.at_end())
+    if (!has_play_time || !play_time || !overall || !cursor.at_end())
         return std::nullopt;
     if (*has_play_time == '1')
         rates.play_time = *play_time;
     rates.overall_bits_per_second = *overall;
-    if (*has_whole_play_time == '1')
-        rates.whole_play_time = *whole_play_time;
     return rates;
 }
 

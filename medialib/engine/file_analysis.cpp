@@ -5,6 +5,7 @@
 #include "bits_per_second.h"
 #include "container_names.h"
 #include "ebml_header.h"
+#include "frame_rate.h"
 #include "media_input.h"
 #include "mpeg_audio_frames.h"
 #include "mpegh_config.h"
@@ -131,6 +132,8 @@ struct FileStart {
     // (a play time from the last timestamp it saw) says nothing about the whole file.
     bool cut = false;
     MpegAudioStart mpeg_audio;
+    // Per stream, the mean step between its first frames (Matroska only).
+    std::vector<std::optional<double>> first_steps;
 };
 
 // Whether the rate libavformat took from the track's headers is its exact rate. Not where it is
@@ -234,6 +237,13 @@ std::int64_t overall_bit_rate(const MediaInput& input, std::optional<double> pla
     return context.bit_rate > 0 ? context.bit_rate : 0;
 }
 
+int play_streams(const AVFormatContext& context) {
+    int tracks = 0;
+    for (unsigned i = 0; i < context.nb_streams; ++i)
+        tracks += is_play_stream(*context.streams[i]);
+    return tracks;
+}
+
 // Whether the format wraps a lone track in so little that the file's size measures it: raw
 // streams, FLAC's frame headers, Ogg's pages (under 1 %), YUV4MPEG's six bytes a frame. Others wrap
 // each frame in enough to matter where frames are small: an MPEG program stream's pack and PES
@@ -255,10 +265,7 @@ std::int64_t lone_track_rate(const MediaInput& input, std::int64_t header_bytes,
     const AVFormatContext& context = input.context();
     if (!wraps_lightly(context))
         return 0;
-    int tracks = 0;
-    for (unsigned i = 0; i < context.nb_streams; ++i)
-        tracks += is_play_stream(*context.streams[i]);
-    if (tracks != 1 || !play_time || *play_time <= 0)
+    if (play_streams(context) != 1 || !play_time || *play_time <= 0)
         return 0;
     // A header at the end of the file (an MP4 index) leaves the reading there: not known.
     const std::int64_t size = input.file().size();
@@ -289,19 +296,28 @@ bool declared_rate_is_computed(const AVFormatContext& context, const AVStream& s
     return is_mpeg4_family(context) || format_is(context, "dv") || (uncompressed && !is_riff);
 }
 
-std::vector<std::uint32_t> first_frame_sizes(const MediaInput& input, const AVStream& stream,
-                                             bool is_avi) {
-    if (is_avi)
-        return avi_indexed_chunk_sizes(input.file(), stream.index, frames_sized);
-    return indexed_frame_sizes(stream, frames_sized);
+// What an AVI file's indexes list for each of its streams. Read once per analysis, and only
+// after the headers' answers are out: a 10 GiB file's OpenDML indexes take tens of MiB.
+struct AviIndexes {
+    std::vector<std::optional<AviIndexedStream>> streams;
+    std::vector<std::vector<std::uint32_t>> first_sizes;
+};
+
+AviIndexes read_avi_indexes(const MediaInput& input) {
+    AviIndexes indexes;
+    for (unsigned i = 0; i < input.context().nb_streams; ++i) {
+        const int number = input.context().streams[i]->index;
+        indexes.streams.push_back(avi_indexed_stream(input.file(), number));
+        indexes.first_sizes.push_back(avi_indexed_chunk_sizes(input.file(), number, frames_sized));
+    }
+    return indexes;
 }
 
 // The rate of a track's chunks as an AVI file's indexes list them, over the track's duration:
 // for video one frame per chunk, empty ones included, else the stream's length from its header,
 // else the file's play time.
-std::int64_t chunk_index_rate(const MediaInput& input, const AVStream& stream,
-                              std::optional<double> play_time) {
-    std::optional<AviIndexedStream> indexed = avi_indexed_stream(input.file(), stream.index);
+std::int64_t chunk_index_rate(const std::optional<AviIndexedStream>& indexed,
+                              const AVStream& stream, std::optional<double> play_time) {
     if (!indexed)
         return 0;
     const AVRational frame_rate =
@@ -346,7 +362,10 @@ std::int64_t within_file(std::int64_t bits_per_second, double span, std::int64_t
     return bytes > static_cast<double>(file_size) * track_bytes_margin ? 0 : bits_per_second;
 }
 
-void describe_file(const MediaInput& input, const FileStart& start, MediaReport& report) {
+// avi is null where the headers' answers are described: an AVI's tracks then go without what its
+// indexes tell.
+void describe_file(const MediaInput& input, const FileStart& start, const AviIndexes* avi,
+                   MediaReport& report) {
     const std::optional<std::string>& riff_form = start.riff_form;
     const bool is_riff = riff_form.has_value();
     const AVFormatContext& context = input.context();
@@ -391,7 +410,8 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         const AVStream& stream = *context.streams[i];
         RateSurroundings surroundings{header_rate_is_exact(context, stream, start.mpeg_audio),
                                       is_audio(stream) ? start.mpeg_audio.header_bit_rate : 0,
-                                      is_avi ? chunk_index_rate(input, stream, play_time) : 0,
+                                      avi ? chunk_index_rate(avi->streams[i], stream, play_time)
+                                          : 0,
                                       sizes_listed,
                                       is_play_stream(stream) ? lone_rate : 0,
                                       declared_rate_is_computed(context, stream, is_riff)};
@@ -407,11 +427,16 @@ void describe_file(const MediaInput& input, const FileStart& start, MediaReport&
         const AVStream& stream = *context.streams[i];
         const TrackRate& rate = rates[i];
         if (is_video(stream)) {
-            VideoSurroundings surroundings{is_riff, rate, 0,
-                                           first_frame_sizes(input, stream, is_avi)};
+            VideoSurroundings surroundings{
+                is_riff, rate, 0,
+                is_avi ? (avi ? avi->first_sizes[i] : std::vector<std::uint32_t>())
+                       : indexed_frame_sizes(stream, frames_sized),
+                declared_frame_rate(context, stream,
+                                    i < start.first_steps.size() ? start.first_steps[i]
+                                                                 : std::nullopt)};
             // An AVI's index lists every frame; other containers' may list only key frames,
             // whose sizes would overstate the rate.
-            if (is_avi)
+            if (avi)
                 surroundings.estimated_bit_rate = within_file(
                     rate_from_frame_sizes(stream, surroundings.frame_sizes),
                     track_seconds(input, start, stream, play_time), input.file().size());
@@ -465,6 +490,7 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
                     ebml_segment_end(first_bytes),
                     0,
                     false,
+                    {},
                     {}};
     const std::optional<std::string>& riff_form = start.riff_form;
 
@@ -484,17 +510,22 @@ MediaReport analyse_file(RegularFile opened, const std::string& path, ScanContro
     if (format_is(input->context(), "mp3"))
         start.mpeg_audio = read_mpeg_audio_start(input->file());
     MediaReport from_headers = report;
-    describe_file(*input, start, from_headers);
+    describe_file(*input, start, nullptr, from_headers);
     if (headers)
         headers(from_headers);
     input->find_stream_info();
     start.cut = input->cut_short();
     const AVFormatContext& context = input->context();
     // libavformat reads on into the data to open an Ogg file; its headers have pages of their
-    // own, and each data page a header of its own, which weighs in a short file.
-    if (format_is(context, "ogg"))
+    // own, and each data page a header of its own, which weighs in a short file. Only a lone
+    // track's rate asks for them, and walking the pages grows with the file.
+    if (format_is(context, "ogg") && play_streams(context) == 1)
         start.header_bytes = ogg_non_packet_bytes(input->file());
-    describe_file(*input, start, report);
+    if (!start.cut)
+        start.first_steps = first_frame_steps(input->context());
+    const std::optional<AviIndexes> avi =
+        riff_form == "AVI " ? std::optional(read_avi_indexes(*input)) : std::nullopt;
+    describe_file(*input, start, avi ? &*avi : nullptr, report);
     if (!input->cut_short())
         return report;
     // Durations the headers state (or exact rates give) hold for the whole file; a span of the

@@ -98,8 +98,18 @@ std::unique_ptr<MediaInput> MediaInput::open(RegularFile file, const std::string
         avformat_free_context(context);
         return nullptr;
     }
+    // libavformat builds an MPEG-4 file's whole sample index to open it (a 10 GiB file's 8
+    // million samples, 24 bytes each), and where an edit list cuts the priming away, builds it a
+    // second time in the edit's order: a third of the time and memory, for an order only a
+    // reader of the packets needs. Without it only a track's own length counts the priming;
+    // the file's play time and the tracks' rates stay.
+    AVDictionary* options = nullptr;
+    if (reading == Reading::Direct && std::string_view(format->name).starts_with("mov,mp4"))
+        av_dict_set(&options, "advanced_editlist", "0", 0);
     // On failure avformat_open_input frees the context itself.
-    if (avformat_open_input(&context, name.c_str(), format, nullptr) < 0)
+    const int opened = avformat_open_input(&context, name.c_str(), format, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return nullptr;
     input->format_.reset(context);
     return input;

@@ -4,7 +4,6 @@
 #include "bit_rates.h"
 #include "codec_details.h"
 #include "codec_names.h"
-#include "frame_rate.h"
 #include "text_format.h"
 
 extern "C" {
@@ -40,11 +39,6 @@ void describe_aspect_ratio(const AVStream& stream, StreamFields& fields) {
         return;
     fields.set("AspectRatio", format_fixed(static_cast<double>(num) / den, 3));
     fields.set("AspectRatio_String", aspect_ratio_name(num, den));
-}
-
-std::string frame_rate(const AVStream& stream) {
-    const std::optional<AVRational> rate = true_frame_rate(stream);
-    return rate ? format_fixed(av_q2d(*rate), 3) : std::string();
 }
 
 std::string channel_mode(const AVChannelLayout& layout) {
@@ -117,7 +111,8 @@ void describe_video_stream(const AVStream& stream, const VideoSurroundings& surr
         fields.set("BitRate_Mode", bit_rate_mode(stream, surroundings.frame_sizes),
                    bit_rate_mode_stated(stream) ? ValueSource::Header : ValueSource::Derived);
     describe_aspect_ratio(stream, fields);
-    fields.set("FrameRate", frame_rate(stream));
+    if (surroundings.frame_rate)
+        fields.set("FrameRate", format_fixed(av_q2d(*surroundings.frame_rate), 3));
 }
 
 void describe_audio_stream(const AVStream& stream, const AudioSurroundings& surroundings,

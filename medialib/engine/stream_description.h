@@ -4,6 +4,7 @@
 #include "track_rate.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -20,6 +21,8 @@ struct VideoSurroundings {
     std::int64_t estimated_bit_rate = 0;
     // The sizes of its first frames, where a container's index lists them.
     std::vector<std::uint32_t> frame_sizes;
+    // The rate its container declares (frame_rate.h); none leaves "FrameRate" empty.
+    std::optional<AVRational> frame_rate;
 };
 
 void describe_video_stream(const AVStream& stream, const VideoSurroundings& surroundings,

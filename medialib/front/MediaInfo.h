@@ -28,8 +28,9 @@
  *   kind 0: Format, Format_String, FileSize_String4, OveralBitrate_String, PlayTime_String1,
  *           VideoCount, AudioCount, TextCount, ChapterCount
  *   kind 1: Codec, Codec_String, Width, Height, Bitrate, BitRate_String, BitRate_Mode,
- *           AspectRatio, AspectRatio_String, FrameRate, Format_Profile, BitDepth,
- *           ChromaSubsampling, ScanType, HDR_Format, ColorPrimaries, TransferCharacteristics
+ *           AspectRatio, AspectRatio_String, FrameRate, FrameRate_Mode, Format_Profile,
+ *           BitDepth, ChromaSubsampling, ScanType, HDR_Format, ColorPrimaries,
+ *           TransferCharacteristics
  *   kind 2: Codec, Codec_String, Bitrate, BitRate_String, SamplingRate_String, Channels,
  *           ChannelMode, BitRate_Mode, Format_Profile, BitDepth, Language
  * Their meaning and the form of their values are listed under MediaInfo_Get below.
@@ -241,9 +242,10 @@ MEDIAINFO_API const char* MediaInfo_Inform_Set(const char* format) MEDIAINFO_NOE
  * A file of at most a few KiB whose whole content is the single line DirectShowSource("PATH")
  * ended by LF or CR LF is a play-time script: the handle then describes the file PATH (relative
  * paths are taken from the script's folder) as a direct open would, except that
- * PlayTime_String1 is measured from the timestamps of every audio and video packet of PATH,
- * the earliest start to the latest end (a packet without a duration lasting one frame, as
- * "Measure" below counts it), or, for a stream without any, its frame count at its frame rate;
+ * PlayTime_String1 is measured from the timestamps of every audio and video packet of PATH by
+ * the rule "Measure" below spans tracks with, over all tracks: per segment of the clock the
+ * earliest start to the latest end, the segments added (parts joined into one file each count),
+ * or, for a stream without any timestamp, its frame count at its frame rate;
  * the scan reads the whole file without decoding it, and its read serves a "Measure" of the
  * same file afterwards. Where the headers gave no OveralBitrate_String, it is PATH's size over
  * that play time. The script itself is never run. In the full build this scan reports its
@@ -399,10 +401,19 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        16:9, 1.85:1, 2:1, 2.39:1 when AspectRatio's exact value is within
  *                        0.1 % of it, else the exact value to two decimals and ":1" ("1.80:1";
  *                        "2.40:1" for 12:5; "1.33:1" for MPEG-1's 1958:1467, 0.103 % off 4:3)
- *   FrameRate            frames per second: "25.000"; "" where libavformat's only value is
- *                        one frame per tick of a container clock of 1000 ticks a second or
- *                        finer (ASF, FLV, Matroska timestamps too few or too irregular to time
- *                        the frames)
+ *   FrameRate            frames per second: "25.000", as the container declares it: an MPEG-4
+ *                        or QuickTime sample table (its average), an AVI stream header, an MPEG
+ *                        sequence header, an Ogg Theora header, a Matroska DefaultDuration that
+ *                        the first frames' timestamps agree with, a raw stream's codec rate;
+ *                        "" where only libavformat's guess from the first timestamps exists
+ *                        (Matroska and WebM otherwise, FLV, ASF, Ogg of other codecs, other
+ *                        codecs in MPEG program and transport streams). After "Measure" the
+ *                        shown frames over the track's span where it was "" or where that
+ *                        average departs from the declared rate by more than 1 %
+ *   FrameRate_Mode       extension of this library: "CFR" when the steps between the shown
+ *                        frames' timestamps are one (within 1 % and a tick), "VFR" when not;
+ *                        known only after "Measure", "" before and where the track has fewer
+ *                        than two frames
  *   SamplingRate_String  "44.1 kHz", "48 kHz"; DSD at its one-bit rate per channel, as its
  *                        header states it: "2.8224 MHz" (DSD64), "5.6448 MHz" (DSD128)
  *   Channels             "2"; for MPEG-H 3D Audio in MP4, whose sample entry gives none, the
@@ -586,14 +597,21 @@ MEDIAINFO_API int MediaInfoA_State_Get(void* handle) MEDIAINFO_NOEXCEPT;
  *                      as media, a read ended as Bounded work describes). Afterwards the
  *                      handle's Bitrate answers, for each track whose Bitrate was empty, its
  *                      measured rate (its BitRate_String then ""): the track's packet bytes
- *                      times 8 over its span, the sum of its packets' durations where every
- *                      packet has one, else the last timestamp less the first plus one frame
- *                      (at the frame rate, else the step between its last two timestamps),
- *                      where timestamps jump backwards each run counted apart and the runs'
- *                      spans added; a track without packets or span stays empty.
- *                      PlayTime_String1, where empty, answers the longest track's span, and
+ *                      times 8 over its span. A span runs from the earliest presentation start
+ *                      to the latest end of the track's packets, a packet lasting its duration
+ *                      where the container's durations agree with its timestamps and one frame
+ *                      otherwise, and a jump of the clock (a restart, a wrap, in MPEG program
+ *                      and transport streams a forward jump of every track together) starts a
+ *                      new segment, the segments' spans added; the rule is written once, in
+ *                      medialib/engine/packet_spans.h. A track without packets or span stays
+ *                      empty. A video track's FrameRate and FrameRate_Mode answer as described
+ *                      under MediaInfo_Get. PlayTime_String1, where empty, answers the file's
+ *                      play time by the same rule over all its tracks (the play-time script's
+ *                      answer), and
  *                      OveralBitrate_String, where empty, the file's size over it. Values the
- *                      headers gave are never changed. A handle measured once answers "1" at
+ *                      headers gave are never changed, but for a declared FrameRate the frames
+ *                      contradict. The measured values are answered by the ordinary Get of the
+ *                      same parameters on the same handle. A handle measured once answers "1" at
  *                      once. A file is read whole at most once while it stays as it was: where
  *                      a play-time scan or another Measure has just read the same file (same
  *                      device, inode, size and modification time; the last four such reads

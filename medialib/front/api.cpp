@@ -83,11 +83,11 @@ std::unique_ptr<MediaHandle> describe_script_target(const EngineInterface& analy
     MediaReport report = analysis.analyse_file(std::move(*file), target, &scan.control(), {});
     const std::optional<MeasuredRates> measured =
         read_whole(analysis, std::move(*second), target, scan.control(), state.measurements);
-    if (!measured || !measured->whole_play_time) {
+    if (!measured || !measured->play_time) {
         report.general().set("PlayTime_String1", "");
         return std::make_unique<MediaHandle>(std::move(report), target, std::move(kept));
     }
-    const double seconds = *measured->whole_play_time;
+    const double seconds = *measured->play_time;
     report.general().set("PlayTime_String1", format_play_time(seconds), ValueSource::Measured);
     // Where the headers gave neither play time nor rates (an MPEG video elementary stream), the
     // file's size over the measured play time is its overall rate.

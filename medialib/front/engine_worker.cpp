@@ -80,20 +80,29 @@ std::optional<std::string> own_folder() {
 // passing one (a worker killed while loading, descriptors short for a moment) costs one answer.
 class WorkerHolder {
   public:
-    // The worker, ready for requests; null when there is no engine to be had now. A gone
-    // worker given is replaced.
-    std::shared_ptr<WorkerProcess> get(const std::shared_ptr<WorkerProcess>& gone = nullptr) {
+    // The worker, ready for requests; null when there is none by the deadline. `loading` tells
+    // a worker still loading the engine (kept for the next request) from none to be had.
+    std::shared_ptr<WorkerProcess> get(Clock::time_point deadline, bool* loading = nullptr) {
         std::lock_guard lock(mutex_);
-        if (gone && gone == process_)
-            process_.reset();
         if (!process_)
             process_ = spawn();
+        if (!process_)
+            return nullptr;
         std::string why;
-        if (process_ && !process_->ready(why)) {
-            report_failure(why);
-            process_.reset();
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        switch (process_->ready(wait, why)) {
+        case WorkerProcess::State::Ready:
+            return process_;
+        case WorkerProcess::State::Starting:
+            if (loading)
+                *loading = true;
+            return nullptr;
+        case WorkerProcess::State::Failed:
+            break;
         }
-        return process_;
+        report_failure(why);
+        process_.reset();
+        return nullptr;
     }
 
     // Starts the worker without waiting for it; false when it cannot be started.
@@ -152,7 +161,7 @@ WorkerHolder& worker_holder() {
 // not asked again: its caller answers it as cut.
 std::optional<ChildConnection> start_child(Request kind, const std::string& name,
                                            const RegularFile* file, Clock::time_point deadline) {
-    std::shared_ptr<WorkerProcess> process = worker_holder().get();
+    std::shared_ptr<WorkerProcess> process = worker_holder().get(deadline);
     if (!process)
         return std::nullopt;
     WorkerProcess::Requested requested = process->request(kind, name, file);
@@ -165,8 +174,10 @@ std::optional<ChildConnection> start_child(Request kind, const std::string& name
     return ChildConnection::connect(std::move(requested.socket), deadline);
 }
 
-bool engine_usable() {
-    return worker_holder().get() != nullptr;
+// False when there is no engine to be had; a worker still loading it by the deadline counts.
+bool engine_usable(Clock::time_point deadline) {
+    bool loading = false;
+    return worker_holder().get(deadline, &loading) != nullptr || loading;
 }
 
 // The headers' answers as soon as they come, then the whole report. A child that is killed,
@@ -174,11 +185,11 @@ bool engine_usable() {
 // never got to its headers leaves the size.
 MediaReport analyse_in_worker(RegularFile file, const std::string& name, ScanControl* scan,
                               const HeaderAnswer&) {
-    if (!engine_usable())
+    const Clock::time_point deadline = Clock::now() + analysis_time;
+    if (!engine_usable(deadline))
         return size_only(file.size());
     MediaReport answer = size_only(file.size());
     answer.mark_cut();
-    const Clock::time_point deadline = Clock::now() + analysis_time;
     std::optional<ChildConnection> child = start_child(Request::Analyse, name, &file, deadline);
     while (child) {
         std::optional<worker::FrameReader::Frame> frame = child->next(deadline, scan);

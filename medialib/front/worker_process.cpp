@@ -1,5 +1,6 @@
 #include "worker_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,8 +16,6 @@ namespace medialib {
 
 namespace {
 
-// Loading FFmpeg's libraries from a cold disk can take a while; a FIFO or a hang never ends.
-constexpr int start_timeout_ms = 20'000;
 constexpr int worker_socket_fd = 3;
 
 class SpawnActions {
@@ -97,14 +96,22 @@ std::unique_ptr<WorkerProcess> WorkerProcess::spawn(const std::string& worker_pa
     return process;
 }
 
-bool WorkerProcess::ready(std::string& why) {
+WorkerProcess::State WorkerProcess::ready(std::chrono::milliseconds wait, std::string& why) {
     if (state_ == State::Starting) {
+        using namespace std::chrono;
+        const milliseconds left =
+            ceil<milliseconds>(started_ + start_timeout - steady_clock::now());
+        const milliseconds waited = std::clamp(std::min(wait, left), milliseconds(0), left);
         pollfd ready{socket_.get(), POLLIN, 0};
         std::optional<worker::Received> answer;
-        if (::poll(&ready, 1, start_timeout_ms) == 1)
+        const int polled = ::poll(&ready, 1, static_cast<int>(waited.count()));
+        if (polled == 1)
             answer = worker::receive(socket_.get(), worker::largest_request, MSG_DONTWAIT);
         if (answer && answer->bytes == worker::engine_ready) {
             state_ = State::Ready;
+        } else if (polled == 0 && waited < left) {
+            why = "the worker is still loading the engine";
+            return state_;
         } else {
             state_ = State::Failed;
             if (answer && !answer->bytes.empty())
@@ -112,7 +119,7 @@ bool WorkerProcess::ready(std::string& why) {
         }
     }
     why = why_;
-    return state_ == State::Ready;
+    return state_;
 }
 
 WorkerProcess::~WorkerProcess() {

@@ -4,6 +4,7 @@
 #include "unique_fd.h"
 #include "worker_protocol.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -26,9 +27,12 @@ class WorkerProcess {
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;
 
-    // Waits, the first time, until the worker says it has loaded the engine; false (with why)
-    // when it could not or ended first. The answer is kept. One thread at a time.
-    bool ready(std::string& why);
+    enum class State { Starting, Ready, Failed };
+    // Waits until the worker says it has loaded the engine, or until `wait` has passed: then it
+    // is still Starting, and the next call waits on. Failed (with why) when it could not load
+    // it, ended first, or has not said anything within start_timeout of its start. The answer
+    // is kept. One thread at a time.
+    State ready(std::chrono::milliseconds wait, std::string& why);
 
     enum class Outcome {
         Accepted, // the worker took the request; the child answers over the socket
@@ -47,13 +51,16 @@ class WorkerProcess {
     // above what it takes (a message and a fork), far below a direct open's bound.
     static constexpr int acknowledgement_ms = 200;
 
-  private:
-    WorkerProcess(pid_t pid, UniqueFd socket) : pid_(pid), socket_(std::move(socket)) {}
+    // Loading FFmpeg's libraries from a cold disk can take a while; a FIFO or a hang never ends.
+    static constexpr auto start_timeout = std::chrono::seconds(20);
 
-    enum class State { Starting, Ready, Failed };
+  private:
+    WorkerProcess(pid_t pid, UniqueFd socket)
+        : pid_(pid), socket_(std::move(socket)), started_(std::chrono::steady_clock::now()) {}
 
     pid_t pid_;
     UniqueFd socket_;
+    std::chrono::steady_clock::time_point started_;
     State state_ = State::Starting;
     std::string why_;
 };

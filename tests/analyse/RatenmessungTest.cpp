@@ -6,12 +6,16 @@
 #include "Analysewarten.h"
 #include "Bericht.h"
 #include "Fensteraufbau.h"
+#include "Fensterhilfen.h"
 #include "TypischeAntworten.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -120,10 +124,14 @@ class Messung : public Fensteraufbau {
         return false;
     }
     // The calls after the window's own analysis (handle 1).
+    // Without the status line's polls of the measurement's progress, which come as often as
+    // the read takes time.
     std::vector<std::string> NachDerAnalyse() const {
         auto protokoll = fake.Protokoll();
         const auto ende = std::find(protokoll.begin(), protokoll.end(), Close(1));
-        return {ende == protokoll.end() ? ende : ende + 1, protokoll.end()};
+        std::vector<std::string> danach(ende == protokoll.end() ? ende : ende + 1, protokoll.end());
+        std::erase(danach, Option(2, "Measure_Progress"));
+        return danach;
     }
 
     const Raten gemessen{"700 kbit/s", "600 kbit/s", "96 kbit/s", "32 kbit/s"};
@@ -283,6 +291,99 @@ TEST_F(Messung, SchliessenHaeltDieMessungAnUndSchreibtDieEinstellungen) {
     EXPECT_EQ(fake.WartendeMessungen(), 0);
     EXPECT_EQ(NachDerAnalyse().back(), Close(2));
     EXPECT_TRUE(fenster->HintergrundarbeitBeendet(10s));
+}
+
+// While the rates are read the status line says how far, in the theme's text colour; Escape or
+// a click on it stops the read, the fields it was filling go empty and say why, and the
+// library's version line comes back.
+enum class Stopp { Escape, Klick };
+
+class Abbruch : public Messung, public testing::WithParamInterface<Stopp> {};
+
+TEST_P(Abbruch, StatuszeileZeigtDenFortschrittBisZumAbbruch) {
+    auto* status = fenster->findChild<QLabel*>("Label1");
+    const QString version = status->text();
+    fake.BlockiereMessung("Film.mkv");
+    fake.Fortschritt(4321);
+    Oeffne(Datei("Film.mkv", "", gemessen));
+    ASSERT_TRUE(MessungWartet());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().endsWith(" 43 %"); }, 5000))
+        << status->text().toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("Raten werden gemessen … 43 %"));
+    EXPECT_FALSE(status->property("spurlupeFehler").toBool());
+    EXPECT_EQ(Feld("EditG2"), Platzhalter);
+
+    if (GetParam() == Stopp::Escape) {
+        fenster->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+        QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(status, Qt::LeftButton);
+    }
+    EXPECT_EQ(fake.WartendeMessungen(), 0);
+    EXPECT_EQ(Ratenfelder(), (Raten{"", "", "", "64 kbit/s"}));
+    for (const char* feld : {"EditG2", "EditV3", "EditA12"})
+        EXPECT_EQ(fenster->findChild<QLineEdit*>(feld)->toolTip().toStdString(),
+                  "nicht gemessen (abgebrochen)")
+            << feld;
+    EXPECT_EQ(status->text(), version);
+    const auto protokoll = NachDerAnalyse();
+    EXPECT_EQ(std::count(protokoll.begin(), protokoll.end(), Option(2, "Measure_Stop")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, Abbruch, testing::Values(Stopp::Escape, Stopp::Klick),
+                         [](const auto& info) {
+                             return info.param == Stopp::Escape ? "Escape" : "Klick";
+                         });
+
+// The time still to go at the pace so far: nothing in the first two seconds or before any
+// progress, then minutes and seconds, with hours once there are any.
+struct Restzeitfall {
+    std::chrono::milliseconds bisher;
+    int zehntausendstel;
+    const char* text;
+};
+
+class Restzeit : public testing::TestWithParam<Restzeitfall> {};
+
+TEST_P(Restzeit, NachDemBisherigenTempo) {
+    EXPECT_EQ(NochEtwa(GetParam().bisher, GetParam().zehntausendstel), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Restzeit,
+                         testing::Values(Restzeitfall{1999ms, 5000, ""}, Restzeitfall{10s, 0, ""},
+                                         Restzeitfall{10s, 10000, ""},
+                                         Restzeitfall{2s, 5000, " (noch etwa 0:02)"},
+                                         Restzeitfall{20s, 2000, " (noch etwa 1:20)"},
+                                         Restzeitfall{60s, 100, " (noch etwa 1:39:00)"}));
+
+// Every field's tooltip holds its whole text, a measured one also where it comes from; the file
+// name field's the whole path.
+TEST_F(Messung, TooltippsZeigenDenGanzenTextUndWoherErKommt) {
+    auto* status = fenster->findChild<QLabel*>("Label1");
+    const QString version = status->text();
+    const std::string film = Datei("Film.mkv", "", gemessen);
+    Oeffne(film);
+    ASSERT_TRUE(WarteAufDieMessung());
+    const auto tipp = [&](const char* feld) {
+        return fenster->findChild<QLineEdit*>(feld)->toolTip().toStdString();
+    };
+    EXPECT_EQ(tipp("DateiEdit"), film);
+    EXPECT_EQ(tipp("EditV1"), "XVID: MPEG-4 part 2");
+    EXPECT_EQ(tipp("EditA22"), "64 kbit/s");
+    EXPECT_EQ(tipp("EditG2"), "700 kbit/s\ngemessen: alle Pakete gelesen");
+    EXPECT_EQ(tipp("EditV3"), "600 kbit/s (VBR)\ngemessen: alle Pakete gelesen");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == version; }, 5000));
+}
+
+// A file with more audio tracks than pages: the last page's tab tells how many are beyond it.
+TEST_F(Messung, DerVierteTonTabNenntDieWeiterenSpuren) {
+    const std::string film = Datei("Film.mkv", "900 kbit/s", gemessen);
+    fake.Abfrage(0, 0, "AudioCount", "6", FakeText, "Film.mkv");
+    Oeffne(film);
+    const auto* seiten = fenster->findChild<QTabWidget*>("PageMain");
+    EXPECT_EQ(seiten->tabToolTip(5).toStdString(), "2 weitere Tonspuren ohne Seite");
+    EXPECT_EQ(SichtbareTabs().back(), "Audio 4");
 }
 
 // The 0.4 generation of the same library is asked nothing new: the analysis as ever, and the

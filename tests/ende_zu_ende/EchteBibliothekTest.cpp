@@ -121,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A Matroska or WebM file without statistics tags states no track rates; the full library
 // measures them while the window stays usable, and the fields show them once it is done. The
 // rates (the library's own tests derive them): h264_6aac.mkv, 34 512 bytes of video over 50
-// frames of 40 ms and the first AAC track's 16 362 bytes over 1.995 s; clip.webm, 24 112 bytes
-// of VP8 over 2.000 s and 4 067 bytes of Vorbis over 1.988 s.
+// frames of 40 ms and the first AAC track's 16 362 bytes over its 95 frames of 1 024 samples at
+// 48 kHz (2.027 s); clip.webm, 24 112 bytes of VP8 over 2.000 s and 4 067 bytes of Vorbis
+// over 1.988 s.
 struct Messwerte {
     const char* datei;
     const char* video;
@@ -154,7 +155,7 @@ TEST_P(GemesseneRaten, FuellenDieLeerenFelder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OhneStatistik, GemesseneRaten,
-                         testing::Values(Messwerte{"h264_6aac.mkv", "138 kbit/s", "66 kbit/s"},
+                         testing::Values(Messwerte{"h264_6aac.mkv", "138 kbit/s", "65 kbit/s"},
                                          Messwerte{"clip.webm", "96 kbit/s", "16 kbit/s"}),
                          [](const auto& info) {
                              const std::string name = info.param.datei;

@@ -11,7 +11,8 @@
 //     "1"; on a handle, "Measure" answers what Fake_Funktion set for "Measure" ("1" unless set;
 //     "" once the handle was stopped) after waiting while Fake_BlockiereMessung holds its file,
 //     and from then on the handle answers the values Fake_Messwert gave; "Measure_Stop" stops
-//     the handle's measurement, also one yet to come. Without it these options answer as set.
+//     the handle's measurement, also one yet to come; "Measure_Progress" answers the progress
+//     the test set. Without it these options answer as set.
 // The program calls it from two threads at once (the script's open or a measurement on one, the
 // progress and the stop requests on the window's), so every export holds one lock while it touches
 // the state, and lets go of it before it throws or faults as told.
@@ -415,6 +416,10 @@ FAKE_EXPORT const char* MediaInfoA_Option(void* handle, const char* option, cons
     }
     if (handle != nullptr && name == "Measure")
         return Miss(sperre, zahl);
+    if (handle != nullptr && name == "Measure_Progress") {
+        antwort = std::to_string(Z().fortschritt);
+        return antwort.c_str();
+    }
 #endif
     const Verhalten verhalten = VerhaltenVon("MediaInfoA_Option");
     sperre.unlock();

@@ -39,7 +39,8 @@ void Fake_Blockiere(const char* datei);
 // How many opens are waiting right now.
 int Fake_Wartende(void);
 
-// What MediaInfoA_State_Get(null) answers in a fake with the script-scan extension.
+// What MediaInfoA_State_Get(null) answers in a fake with the script-scan extension, and
+// "Measure_Progress" on a handle in a fake with the rate measurement.
 void Fake_Fortschritt(int zehntausendstel);
 
 // In a fake with the rate measurement: what a get for (art, nummer, parameter) answers on a

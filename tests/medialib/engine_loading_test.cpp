@@ -231,6 +231,20 @@ TEST_F(EarlyStart, StartsTheWorkerThatTheFirstOpenUses) {
     EXPECT_EQ(Wert(run.ausgabe, "Cut"), "");
 }
 
+// A worker that is slow to load the engine (stopped here) costs the Open that waited for it
+// its bound, answered as cut, and is kept loading for the next.
+TEST_F(EarlyStart, AWorkerStillLoadingCostsOneOpenItsBound) {
+    const Prozessergebnis run = probe({library(), "stop_starting", fixture("h264_6aac.mkv")});
+    ASSERT_EQ(run.status, 0) << run.fehler;
+    EXPECT_EQ(Wert(run.ausgabe, "stopped"), "1");
+    EXPECT_EQ(Wert(run.ausgabe, "continued"), "1");
+    EXPECT_EQ(Werte(run.ausgabe, "Format"), (std::vector<std::string>{"", "Matroska"}));
+    EXPECT_EQ(Werte(run.ausgabe, "Cut"), (std::vector<std::string>{"1", ""}));
+    const std::vector<std::string> pids = Werte(run.ausgabe, "worker_pid");
+    ASSERT_EQ(pids.size(), 2u);
+    EXPECT_EQ(pids[0], pids[1]);
+}
+
 // A worker killed before it said it was ready costs the Open that waited for it, and the next
 // one starts a new worker.
 TEST_F(EarlyStart, AWorkerKilledBeforeItWasReadyIsStartedAgain) {

@@ -12,6 +12,8 @@
 //   engine_probe LIBRARY start_early FILE   asks for the worker (Worker_Start), then opens FILE
 //   engine_probe LIBRARY kill_starting FILE asks for the worker, kills it before it is ready,
 //                                           then opens FILE twice
+//   engine_probe LIBRARY stop_starting FILE asks for the worker, stops it while it loads, opens
+//                                           FILE, lets it go on and opens FILE again
 //   engine_probe LIBRARY stop_worker FILE   opens FILE, stops the worker (SIGSTOP), opens FILE
 //                                           twice more
 //   engine_probe LIBRARY exit_stopped FILE  opens FILE, stops the worker and exits
@@ -282,6 +284,14 @@ int kill_starting(const Library& library, const char* file) {
     return open_and_print(library, file);
 }
 
+int stop_starting(const Library& library, const char* file) {
+    std::printf("started=%s\n", start_worker(library));
+    std::printf("stopped=%d\n", signal_worker(SIGSTOP) ? 1 : 0);
+    open_and_print(library, file);
+    std::printf("continued=%d\n", signal_worker(SIGCONT) ? 1 : 0);
+    return open_and_print(library, file);
+}
+
 int stop_worker(const Library& library, const char* file) {
     open_and_print(library, file);
     std::printf("stopped=%d\n", signal_worker(SIGSTOP) ? 1 : 0);
@@ -418,6 +428,8 @@ int main(int argc, char** argv) {
         return start_early(library, argv[3]);
     if (task == "kill_starting" && argc == 4 && library.full)
         return kill_starting(library, argv[3]);
+    if (task == "stop_starting" && argc == 4 && library.full)
+        return stop_starting(library, argv[3]);
     if (task == "stop_worker" && argc == 4)
         return stop_worker(library, argv[3]);
     if (task == "exit_stopped" && argc == 4)

@@ -24,23 +24,12 @@ const char* const asked_general_names[] = {
 const char* const general_names[] = {
     "Format",     "Format_String", "FileSize_String4", "OveralBitrate_String", "PlayTime_String1",
     "VideoCount", "AudioCount",    "TextCount",        "ChapterCount"};
-const char* const video_names[] = {"Codec",
-                                   "Codec_String",
-                                   "Width",
-                                   "Height",
-                                   "Bitrate",
-                                   "BitRate_String",
-                                   "BitRate_Mode",
-                                   "AspectRatio",
-                                   "AspectRatio_String",
-                                   "FrameRate",
-                                   "Format_Profile",
-                                   "BitDepth",
-                                   "ChromaSubsampling",
-                                   "ScanType",
-                                   "HDR_Format",
-                                   "ColorPrimaries",
-                                   "TransferCharacteristics"};
+const char* const video_names[] = {"Codec",        "Codec_String",      "Width",
+                                   "Height",       "Bitrate",           "BitRate_String",
+                                   "BitRate_Mode", "AspectRatio",       "AspectRatio_String",
+                                   "FrameRate",    "FrameRate_Mode",    "Format_Profile",
+                                   "BitDepth",     "ChromaSubsampling", "ScanType",
+                                   "HDR_Format",   "ColorPrimaries",    "TransferCharacteristics"};
 const char* const audio_names[] = {
     "Codec",    "Codec_String", "Bitrate",      "BitRate_String", "SamplingRate_String",
     "Channels", "ChannelMode",  "BitRate_Mode", "Format_Profile", "BitDepth",

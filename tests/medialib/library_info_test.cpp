@@ -72,6 +72,7 @@ TEST_P(LibraryInfo, ParametersListEachKindTitleThenItsNames) {
                                                "AspectRatio",
                                                "AspectRatio_String",
                                                "FrameRate",
+                                               "FrameRate_Mode",
                                                "Format_Profile",
                                                "BitDepth",
                                                "ChromaSubsampling",

@@ -46,10 +46,11 @@ void PrintTo(const MeasuredField& field, std::ostream* out) {
 
 const MeasuredField measured_fields[] = {
     // Matroska without statistics tags: 34 512 bytes of video over 50 frames of 40 ms,
-    // 138 048 bit/s; the first AAC track's 16 362 bytes over 95 frames of 21 ms (1.995 s),
-    // 65 612 bit/s. The play time stays the headers'.
+    // 138 048 bit/s; the first AAC track's 16 362 bytes over 95 frames of 1 024 samples at
+    // 48 kHz (2.027 s; the millisecond durations of 21 ms would make 1.995 s), 64 587 bit/s.
+    // The play time stays the headers'.
     {"h264_6aac.mkv", 1, 0, "Bitrate", "138 kbit/s"},
-    {"h264_6aac.mkv", 2, 0, "Bitrate", "66 kbit/s"},
+    {"h264_6aac.mkv", 2, 0, "Bitrate", "65 kbit/s"},
     {"h264_6aac.mkv", 0, 0, "PlayTime_String1", "00:00:02.021"},
     // WebM: 24 112 bytes of VP8 over 2.000 s; 4 067 bytes of Vorbis over 1.988 s.
     {"clip.webm", 1, 0, "Bitrate", "96 kbit/s"},
@@ -82,6 +83,40 @@ const MeasuredField measured_fields[] = {
     {"tone.aac", 2, 0, "Bitrate", "98 kbit/s"},
     {"tone.aac", 2, 0, "BitRate_String", ""},
     {"tone.aac", 0, 0, "PlayTime_String1", "00:00:02.043"},
+    // Frames at changing intervals (ffprobe): 25 at 40 ms, then 10 at 100 ms to 1.900 s, the
+    // last lasting the step before it: 35 frames over 2.000 s, and 19 385 (WebM) or 20 973
+    // (Matroska) bytes over it, 77 540 and 83 892 bit/s.
+    {"vfr.webm", 1, 0, "FrameRate", "17.500"},
+    {"vfr.webm", 1, 0, "FrameRate_Mode", "VFR"},
+    {"vfr.webm", 1, 0, "Bitrate", "78 kbit/s"},
+    {"vfr.mkv", 1, 0, "FrameRate", "17.500"},
+    {"vfr.mkv", 1, 0, "Bitrate", "84 kbit/s"},
+    // 24 frames at 24 fps, then 60 at 60 fps: in Matroska's milliseconds the last is at 1.983 s,
+    // 16 ms after the one before, so 84 frames over 1.999 s; 27 188 bytes, 108 806 bit/s. The
+    // MPEG-4 sample table's average is what its frames give.
+    {"rate_change.mkv", 1, 0, "FrameRate", "42.021"},
+    {"rate_change.mkv", 1, 0, "FrameRate_Mode", "VFR"},
+    {"rate_change.mkv", 1, 0, "Bitrate", "109 kbit/s"},
+    {"rate_change.mp4", 1, 0, "FrameRate", "42.176"},
+    {"rate_change.mp4", 1, 0, "FrameRate_Mode", "VFR"},
+    // DefaultDuration 16.7 ms for frames 33 ms apart: the durations are not the frames'; the last
+    // frame (1.967 s) lasts the step before it (34 ms), 60 frames over 2.001 s; 25 001 bytes,
+    // 99 954 bit/s.
+    {"half_default.mkv", 1, 0, "FrameRate", "29.985"},
+    {"half_default.mkv", 1, 0, "FrameRate_Mode", "CFR"},
+    {"half_default.mkv", 1, 0, "Bitrate", "100 kbit/s"},
+    // Two program streams joined: each part's 132 668 bytes of video over its 2.000 s.
+    {"joined.mpg", 1, 0, "Bitrate", "531 kbit/s"},
+    // Raw streams get their play time from their frames (facts at open say why none before).
+    {"tone.ac3", 0, 0, "PlayTime_String1", "00:00:02.016"},
+    {"tone.eac3", 0, 0, "PlayTime_String1", "00:00:02.016"},
+    {"tone.amr", 0, 0, "PlayTime_String1", "00:00:02.000"},
+    {"clip.h264", 0, 0, "PlayTime_String1", "00:00:02.000"},
+    {"clip.h264", 0, 0, "OveralBitrate_String", "96 kbit/s"},
+    {"clip.h264", 1, 0, "FrameRate_Mode", "CFR"},
+    {"pipe.flac", 0, 0, "PlayTime_String1", "00:00:02.000"},
+    // 33 153 bytes over 2.000 s, 132 612 bit/s.
+    {"pipe.flac", 0, 0, "OveralBitrate_String", "133 kbit/s"},
     // What the headers state stays: the AVI index's video rate, the format chunk's MP3 rate.
     {"xvid_mp3.avi", 1, 0, "Bitrate", "325 kbit/s"},
     {"xvid_mp3.avi", 2, 0, "Bitrate", "128 kbit/s"},
@@ -136,7 +171,7 @@ TEST(Measure, AnswersFromTheScanOfTheSameUnchangedFile) {
 
     EXPECT_EQ(option(unchanged.handle(), "Measure"), "1");
     EXPECT_EQ(unchanged.get(1, 0, "Bitrate"), "138 kbit/s");
-    EXPECT_EQ(unchanged.get(2, 0, "Bitrate"), "66 kbit/s");
+    EXPECT_EQ(unchanged.get(2, 0, "Bitrate"), "65 kbit/s");
     EXPECT_EQ(option(unchanged.handle(), "Measure_Progress"), "10000");
 
     // Written now: no longer the file the handle's headers came from.

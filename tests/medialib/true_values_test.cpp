@@ -59,7 +59,16 @@ std::optional<Shown> shown_play_time(const std::string& text) {
     return Shown{hours * 3600.0 + minutes * 60.0 + seconds, 0.0005};
 }
 
+std::optional<Shown> shown_frame_rate(const std::string& text) {
+    double value = 0;
+    if (std::sscanf(text.c_str(), "%lf", &value) != 1)
+        return std::nullopt;
+    return Shown{value, 0.0005};
+}
+
 std::optional<Shown> shown(const std::string& parameter, const std::string& text) {
+    if (parameter == "FrameRate")
+        return shown_frame_rate(text);
     return parameter == "PlayTime_String1" ? shown_play_time(text) : shown_rate(text);
 }
 
@@ -97,9 +106,10 @@ const TrueValue true_values[] = {
     {"silent_start.mp3", 2, 0, "Bitrate", 41'038, AtOpen::Empty},
     {"silent_start.mp3", 0, 0, "OveralBitrate_String", 41'045, AtOpen::Empty},
     {"silent_start.mp3", 0, 0, "PlayTime_String1", 22.047, AtOpen::Empty},
-    // All ones in the duration fields; the packets span -0.023 to 1.000 s.
-    {"ones.mp4", 0, 0, "PlayTime_String1", 1.023, AtOpen::Empty},
-    {"ones.mp4", 0, 0, "OveralBitrate_String", 189'689, AtOpen::Empty},
+    // All ones in the duration fields; the packets span -0.023 to 1.000 s, but the edit list
+    // cuts the AAC priming frame before 0, so the file plays 1.000 s: 24 261 bytes over it.
+    {"ones.mp4", 0, 0, "PlayTime_String1", 1.000, AtOpen::Empty},
+    {"ones.mp4", 0, 0, "OveralBitrate_String", 194'088, AtOpen::Empty},
     {"ones.mp4", 1, 0, "Bitrate", 110'480, AtOpen::True},
     {"ones.mp4", 2, 0, "Bitrate", 65'949, AtOpen::True},
     // Cut at 30 000 bytes of 1.1 MB: 0 to 1.386 s is left of the header's 20 s.
@@ -124,6 +134,31 @@ const TrueValue true_values[] = {
     // onMetaData's 800 and 20 kbit/s of video: 11 900 and 97 592 bytes over 2.000 s.
     {"declared.flv", 1, 0, "Bitrate", 47'600, AtOpen::Empty},
     {"aimed_low.flv", 1, 0, "Bitrate", 390'368, AtOpen::Empty},
+    // Frames made at 25 fps for 1 s and then 10 fps for 1 s: 35 frames over 2 s, whose bytes
+    // (19 385 in WebM, 20 973 in Matroska) over it; no container declares a rate.
+    {"vfr.webm", 1, 0, "FrameRate", 17.5, AtOpen::Empty},
+    {"vfr.webm", 1, 0, "Bitrate", 77'540, AtOpen::Empty},
+    {"vfr.mkv", 1, 0, "FrameRate", 17.5, AtOpen::Empty},
+    {"vfr.mkv", 1, 0, "Bitrate", 83'892, AtOpen::Empty},
+    // 24 fps for 1 s, then 60 fps for 1 s: 84 frames over 2 s, 27 188 bytes. The MPEG-4 sample
+    // table declares its average (84 frames over 239/120 s).
+    {"rate_change.mkv", 1, 0, "FrameRate", 42.0, AtOpen::Empty},
+    {"rate_change.mkv", 1, 0, "Bitrate", 108'752, AtOpen::Empty},
+    {"rate_change.mp4", 1, 0, "FrameRate", 42.0, AtOpen::True},
+    {"rate_change.mp4", 1, 0, "Bitrate", 108'752, AtOpen::True},
+    // Every other frame of 60 fps, its DefaultDuration the 60 fps one: 60 frames over 2 s,
+    // 25 001 bytes.
+    {"half_default.mkv", 1, 0, "FrameRate", 30.0, AtOpen::Empty},
+    {"half_default.mkv", 1, 0, "Bitrate", 100'004, AtOpen::Empty},
+    // Two program streams joined: twice 132 668 bytes of video over twice 2.000 s.
+    {"joined.mpg", 1, 0, "Bitrate", 530'672, AtOpen::Empty},
+    // Raw streams: 63 frames of 1 536 samples at 48 kHz; 100 AMR frames of 20 ms; 50 H.264
+    // frames at the VUI's 25 fps; 88 200 FLAC samples at 44.1 kHz.
+    {"tone.ac3", 0, 0, "PlayTime_String1", 2.016, AtOpen::TrueOrEmpty},
+    {"tone.eac3", 0, 0, "PlayTime_String1", 2.016, AtOpen::TrueOrEmpty},
+    {"tone.amr", 0, 0, "PlayTime_String1", 2.000, AtOpen::TrueOrEmpty},
+    {"clip.h264", 0, 0, "PlayTime_String1", 2.000, AtOpen::TrueOrEmpty},
+    {"pipe.flac", 0, 0, "PlayTime_String1", 2.000, AtOpen::TrueOrEmpty},
 };
 
 class TrueValues : public ::testing::TestWithParam<std::tuple<Build, TrueValue>> {};

@@ -59,12 +59,15 @@ TEST(MeasuredRatesAnswer, ArrivesAsMeasured) {
     MeasuredRates sent;
     sent.video_bits_per_second = {138048, 0};
     sent.audio_bits_per_second = {65612, 1, std::numeric_limits<std::int64_t>::max()};
+    sent.video_frame_rates = {{29.97, medialib::FrameRateMode::Variable},
+                              {0, medialib::FrameRateMode::Unknown}};
     sent.play_time = 2.021;
     sent.overall_bits_per_second = 378200;
     const std::optional<MeasuredRates> received = decode_rates(encode_rates(sent));
     ASSERT_TRUE(received);
     EXPECT_EQ(received->video_bits_per_second, sent.video_bits_per_second);
     EXPECT_EQ(received->audio_bits_per_second, sent.audio_bits_per_second);
+    EXPECT_EQ(received->video_frame_rates, sent.video_frame_rates);
     EXPECT_EQ(received->play_time, sent.play_time);
     EXPECT_EQ(received->overall_bits_per_second, sent.overall_bits_per_second);
 
@@ -78,6 +81,7 @@ TEST(MeasuredRatesAnswer, RefusesWhatIsNotAWholeAnswer) {
     MeasuredRates sent;
     sent.video_bits_per_second = {1000};
     sent.audio_bits_per_second = {2000, 3000};
+    sent.video_frame_rates = {{25, medialib::FrameRateMode::Constant}};
     sent.play_time = 1.5;
     const std::string whole = encode_rates(sent);
     for (std::size_t cut = 0; cut < whole.size(); ++cut)
@@ -90,6 +94,10 @@ TEST(MeasuredRatesAnswer, RefusesWhatIsNotAWholeAnswer) {
     boastful[2] = '\xff';
     boastful[3] = '\x7f';
     EXPECT_FALSE(decode_rates(boastful));
+    // A mode that is none of the three.
+    std::string unknown_mode = whole;
+    unknown_mode[unknown_mode.size() - 1 - 8 - 8 - 1] = 'x';
+    EXPECT_FALSE(decode_rates(unknown_mode));
 }
 
 // The host's side of what a hostile child may send: nothing it claims makes the host hold more

@@ -49,10 +49,10 @@ void query_everything(void* handle) {
     static const char* const general[] = {
         "Format",           "Format_String", "FileSize_String4", "OveralBitrate_String",
         "PlayTime_String1", "VideoCount",    "AudioCount"};
-    static const char* const video[] = {"Codec",        "Codec_String", "Width",
-                                        "Height",       "Bitrate",      "BitRate_String",
-                                        "BitRate_Mode", "AspectRatio",  "AspectRatio_String",
-                                        "FrameRate"};
+    static const char* const video[] = {"Codec",        "Codec_String",  "Width",
+                                        "Height",       "Bitrate",       "BitRate_String",
+                                        "BitRate_Mode", "AspectRatio",   "AspectRatio_String",
+                                        "FrameRate",    "FrameRate_Mode"};
     static const char* const audio[] = {"Codec",          "Codec_String",        "Bitrate",
                                         "BitRate_String", "SamplingRate_String", "Channels",
                                         "ChannelMode",    "BitRate_Mode"};
