@@ -10,7 +10,7 @@ PAKETE=(
   libgtest-dev libgmock-dev
   libsimpleini-dev libseccomp-dev
   clang clang-format clang-tidy libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps libxcb1-dev imagemagick fonts-dejavu-core fonts-liberation2
+  xvfb xauth xdotool openbox x11-apps x11-utils libxcb1-dev imagemagick fonts-dejavu-core fonts-liberation2
   weston qt6-wayland
   python3-xlib python3-pyatspi python3-jsonschema at-spi2-core dbus-daemon
   desktop-file-utils appstream dpkg-dev lintian libglib2.0-bin xdg-utils

@@ -84,10 +84,14 @@ class Unterbrechung {
 
     bool Erfolgt() const { return erfolgt_; }
 
-    // The analysis being measured, for a stop to reach it; null between measurements.
+    // The analyses being measured, for a stop to reach them.
     void Melde(const Medienbibliothek::Analyse* analyse) {
         const std::lock_guard sperre(zugriff_);
-        analyse_ = analyse;
+        messungen_.push_back(analyse);
+    }
+    void Abmelden(const Medienbibliothek::Analyse* analyse) {
+        const std::lock_guard sperre(zugriff_);
+        std::erase(messungen_, analyse);
     }
 
   private:
@@ -99,8 +103,8 @@ class Unterbrechung {
             erfolgt_ = true;
             const std::lock_guard sperre(zugriff_);
             try {
-                if (analyse_ != nullptr)
-                    analyse_->HalteMessungAn();
+                for (const Medienbibliothek::Analyse* analyse : messungen_)
+                    analyse->HalteMessungAn();
                 Medienbibliothek::HalteSkriptscansAn();
             } catch (const std::exception&) {
                 // A library that cannot take the request ends its read by itself.
@@ -113,7 +117,7 @@ class Unterbrechung {
     std::atomic<bool> erfolgt_ = false;
     std::atomic<bool> ende_ = false;
     std::mutex zugriff_;
-    const Medienbibliothek::Analyse* analyse_ = nullptr;
+    std::vector<const Medienbibliothek::Analyse*> messungen_;
     std::thread faden_;
 };
 
@@ -122,8 +126,10 @@ class Unterbrechung {
 class Fortschrittszeile {
   public:
     Fortschrittszeile(const Medienbibliothek::Analyse& analyse, const std::string& pfad) {
-        if (isatty(STDERR_FILENO) == 0)
+        // Files are measured side by side; the first to start a line keeps it.
+        if (isatty(STDERR_FILENO) == 0 || !Zeile().try_lock())
             return;
+        besitzt_ = true;
         faden_ = std::thread([this, &analyse, name = Plattform::NameVon(pfad)] {
             std::unique_lock sperre(zugriff_);
             // Short measurements pass without a line.
@@ -146,11 +152,19 @@ class Fortschrittszeile {
         }
         ende_.notify_one();
         faden_.join();
+        if (besitzt_)
+            Zeile().unlock();
     }
     Fortschrittszeile(const Fortschrittszeile&) = delete;
     Fortschrittszeile& operator=(const Fortschrittszeile&) = delete;
 
   private:
+    static std::mutex& Zeile() {
+        static std::mutex zeile;
+        return zeile;
+    }
+
+    bool besitzt_ = false;
     std::mutex zugriff_;
     std::condition_variable ende_;
     bool fertig_ = false;
@@ -163,8 +177,8 @@ class Fortschrittszeile {
 // stays open after the composition, for the measurement and the sources.
 class Kommandoquelle : public Befundquelle {
   public:
-    Kommandoquelle(std::string pfad, const std::string& skriptordner)
-        : pfad_(std::move(pfad)), skriptordner_(skriptordner) {}
+    Kommandoquelle(std::string pfad, const std::string& skriptordner, std::size_t nummer)
+        : pfad_(std::move(pfad)), skriptordner_(skriptordner), nummer_(nummer) {}
 
     void Oeffne() override { analyse_.emplace(pfad_); }
     std::string Q(int art, int nummer, const char* parameter) override {
@@ -176,7 +190,8 @@ class Kommandoquelle : public Befundquelle {
         if (skriptordner_.empty() || pfad_.find_first_of("\"\r\n") != std::string::npos ||
             !Medienbibliothek::LiestSkripte())
             return {};
-        const std::string skript = skriptordner_ + "/video.avs";
+        // Each file's script of its own: files are analysed side by side.
+        const std::string skript = skriptordner_ + "/video-" + std::to_string(nummer_) + ".avs";
         try {
             Plattform::SchreibeErsetzend(skript, "DirectShowSource(\"" + pfad_ + "\")\r\n");
             Medienbibliothek::Analyse analyse(skript);
@@ -198,6 +213,7 @@ class Kommandoquelle : public Befundquelle {
   private:
     std::string pfad_;
     const std::string& skriptordner_;
+    std::size_t nummer_;
     std::optional<Medienbibliothek::Analyse> analyse_;
     bool ausSkript_ = false;
 };
@@ -231,13 +247,13 @@ struct Ergebnis {
     bool keineMedien = false;
 };
 
-std::optional<Ergebnis> Analysiere(const std::string& pfad, bool messen,
+std::optional<Ergebnis> Analysiere(const std::string& pfad, std::size_t nummer, bool messen,
                                    const std::string& skriptordner, Unterbrechung& unterbrechung) {
     if (const auto grund = Fehlergrund::VorDerAnalyse(pfad))
         return Ergebnis{std::nullopt, *grund, false};
     if (!Medienbibliothek::Nutzbar())
         return Ergebnis{std::nullopt, Medienbibliothek::Pruefe().text, false};
-    Kommandoquelle quelle(pfad, skriptordner);
+    Kommandoquelle quelle(pfad, skriptordner, nummer);
     Analyseergebnis analyse = SetzeBefundZusammen(quelle, DllVersion);
     if (unterbrechung.Erfolgt())
         return std::nullopt;
@@ -256,7 +272,7 @@ std::optional<Ergebnis> Analysiere(const std::string& pfad, bool messen,
                 const Fortschrittszeile zeile(handle, pfad);
                 gemessen = handle.Miss();
             }
-            unterbrechung.Melde(nullptr);
+            unterbrechung.Abmelden(&handle);
             if (unterbrechung.Erfolgt())
                 return std::nullopt;
             if (gemessen)
@@ -276,6 +292,9 @@ std::optional<Ergebnis> Analysiere(const std::string& pfad, bool messen,
     }
 }
 
+// Files analysed at once: each a child process of the library's worker, reading its file.
+constexpr std::size_t Nebeneinander = 4;
+
 } // namespace
 
 int FuehreBerichtsmodusAus(const Aufruf& aufruf, const std::string& programm) {
@@ -293,36 +312,60 @@ int FuehreBerichtsmodusAus(const Aufruf& aufruf, const std::string& programm) {
     DllVersion = Medienbibliothek::Pruefe().generation;
     const Skriptordner skriptordner;
     const std::string name = Plattform::NameVon(programm);
+
+    // The library analyses each file in a child of its one worker, so a few files go side by
+    // side; the output keeps the order given.
+    std::vector<std::optional<std::optional<Ergebnis>>> ergebnisse(eintraege.size());
+    std::mutex zugriff;
+    std::condition_variable fertig;
+    std::atomic<std::size_t> naechster = 0;
+    const auto arbeite = [&] {
+        for (std::size_t i = naechster++; i < eintraege.size() && !unterbrechung.Erfolgt();
+             i = naechster++) {
+            auto ergebnis = Analysiere(eintraege[i].pfad, i, !aufruf.ohneMessung,
+                                       skriptordner.Pfad(), unterbrechung);
+            const std::lock_guard sperre(zugriff);
+            ergebnisse[i] = std::move(ergebnis);
+            fertig.notify_all();
+        }
+        const std::lock_guard sperre(zugriff);
+        fertig.notify_all();
+    };
+    std::vector<std::jthread> faeden;
+    for (std::size_t n = 0; n < std::min<std::size_t>(Nebeneinander, eintraege.size()); ++n)
+        faeden.emplace_back(arbeite);
+
     int status = 0;
     bool ausgegeben = false; // anything on standard output yet
     if (json)
         std::cout << "[\n" << std::flush;
-    for (const Eintrag& eintrag : eintraege) {
-        if (unterbrechung.Erfolgt())
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        std::unique_lock sperre(zugriff);
+        fertig.wait(sperre, [&] { return ergebnisse[i] || unterbrechung.Erfolgt(); });
+        if (!ergebnisse[i] || !*ergebnisse[i])
             break;
-        const auto ergebnis =
-            Analysiere(eintrag.pfad, !aufruf.ohneMessung, skriptordner.Pfad(), unterbrechung);
-        if (!ergebnis)
-            break;
-        if (!ergebnis->inhalt && eintrag.ausOrdner && ergebnis->keineMedien)
+        const Ergebnis ergebnis = std::move(**ergebnisse[i]);
+        sperre.unlock();
+        if (!ergebnis.inhalt && eintraege[i].ausOrdner && ergebnis.keineMedien)
             continue;
-        if (!ergebnis->inhalt)
+        if (!ergebnis.inhalt)
             status = 1;
+        const std::string& pfad = eintraege[i].pfad;
         if (json) {
             // Each object ends its line as soon as it is whole; the comma waits for the next.
             std::cout << (ausgegeben ? "," : "")
-                      << Jsonbericht::Objekt(eintrag.pfad, ergebnis->inhalt, ergebnis->fehler)
-                      << "\n"
+                      << Jsonbericht::Objekt(pfad, ergebnis.inhalt, ergebnis.fehler) << "\n"
                       << std::flush;
             ausgegeben = true;
-        } else if (ergebnis->inhalt) {
-            std::cout << (ausgegeben ? "\n" : "") << Berichtstext(eintrag.pfad, *ergebnis->inhalt)
+        } else if (ergebnis.inhalt) {
+            std::cout << (ausgegeben ? "\n" : "") << Berichtstext(pfad, *ergebnis.inhalt)
                       << std::flush;
             ausgegeben = true;
         } else {
-            std::cerr << name << ": " << eintrag.pfad << ": " << ergebnis->fehler << "\n";
+            std::cerr << name << ": " << pfad << ": " << ergebnis.fehler << "\n";
         }
     }
+    faeden.clear();
     if (json)
         std::cout << "]\n" << std::flush;
     return unterbrechung.Erfolgt() ? 130 : status;
