@@ -270,9 +270,7 @@ void TForm1::StarteAnalyse() {
         Werkstatt::Bahn::Analyse,
         [this, lauf, spieldauer, datei = DateiName, generation = DllVersion] {
             Dateiquelle quelle(datei, [&](const Befund& bisher) {
-                QMetaObject::invokeMethod(
-                    this, [this, lauf, bisher] { SpieldauerAusSkript(lauf, bisher); },
-                    Qt::QueuedConnection);
+                werkstatt_.Melde([this, lauf, bisher] { SpieldauerAusSkript(lauf, bisher); });
                 return spieldauer.get();
             });
             return SetzeBefundZusammen(quelle, generation);

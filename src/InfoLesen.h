@@ -137,7 +137,7 @@ class TForm1 : public QWidget {
 
     // The window's own threads for library work. Goes after what uses it, once every job has
     // ended.
-    Werkstatt werkstatt_{this};
+    Werkstatt werkstatt_;
     // The running analysis; 0 when none runs.
     Werkstatt::Auftrag analyse_ = 0;
     int lauf_ = 0;                                        // the number of the analysis last started

@@ -21,21 +21,6 @@ class Analyse;
 std::optional<Befund> LeereRatenfelder(const Befund& befund);
 
 // The texts of the fields set in `felder`, composed from a measured handle as the analysis
-// composes them.
-Befund GemesseneRatenfelder(const Medienbibliothek::Analyse& analyse, const Befund& felder);
-
-// Takes the rate fields set in `gemessen` into `befund`.
-void UebernimmRatenfelder(const Befund& gemessen, Befund& befund);
-
-namespace Medienbibliothek {
-class Analyse;
-}
-
-// The rate fields that `befund` shows empty (the general page's, the video page's, a shown audio
-// page's), each set; none when there are none: what a measurement fills.
-std::optional<Befund> LeereRatenfelder(const Befund& befund);
-
-// The texts of the fields set in `felder`, composed from a measured handle as the analysis
 // composes them; with them the play time, and the frame rate of a shown video page, where the
 // measurement gives one that differs from what `befund` shows.
 Befund Gemessen(const Medienbibliothek::Analyse& analyse, const Befund& befund,

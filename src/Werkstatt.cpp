@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-Werkstatt::Werkstatt(QObject* empfaenger) : empfaenger_(empfaenger) {
+Werkstatt::Werkstatt() {
     for (const Bahn bahn : {Bahn::Analyse, Bahn::Skriptscan, Bahn::Messung})
         spuren_[bahn];
     for (auto& [bahn, spur] : spuren_)
@@ -51,26 +51,53 @@ void Werkstatt::Arbeite(Spur& spur) {
         zustand.fertig = true;
         if (zustand.losgelassen) {
             auftraege_.erase(auftrag);
+            // Its result goes with the thread's lock let go: it may hold what takes a lock.
+            sperre.unlock();
+            liefere = nullptr;
+            sperre.lock();
         } else {
-            zustand.liefere = std::move(liefere);
-            QMetaObject::invokeMethod(
-                empfaenger_, [this, auftrag = auftrag] { Liefere(auftrag); }, Qt::QueuedConnection);
+            post_.emplace_back(auftrag, std::move(liefere));
+            // A call by name: Qt makes the event itself, so nothing of ours crosses the threads
+            // but what the box holds under the lock.
+            QMetaObject::invokeMethod(this, "Zustellen", Qt::QueuedConnection);
         }
         geaendert_.notify_all();
     }
 }
 
-void Werkstatt::Liefere(Auftrag auftrag) {
-    std::function<void()> liefere;
+void Werkstatt::Melde(std::function<void()> nachricht) {
+    Einwerfen(0, std::move(nachricht));
+}
+
+void Werkstatt::Einwerfen(Auftrag auftrag, std::function<void()> sendung) {
     {
         const std::lock_guard sperre(sperre_);
-        const auto zustand = auftraege_.find(auftrag);
-        if (zustand == auftraege_.end())
-            return;
-        liefere = std::move(zustand->second.liefere);
-        auftraege_.erase(zustand);
+        post_.emplace_back(auftrag, std::move(sendung));
     }
-    liefere();
+    QMetaObject::invokeMethod(this, "Zustellen", Qt::QueuedConnection);
+}
+
+void Werkstatt::Zustellen() {
+    // One at a time: a delivery may start, wait for or let go another job.
+    for (;;) {
+        std::function<void()> sendung;
+        {
+            const std::lock_guard sperre(sperre_);
+            if (post_.empty())
+                return;
+            auto [auftrag, inhalt] = std::move(post_.front());
+            post_.pop_front();
+            if (auftrag != 0) {
+                // A result: only for a job still wanted, which it ends.
+                const auto zustand = auftraege_.find(auftrag);
+                if (zustand == auftraege_.end() || zustand->second.losgelassen)
+                    continue;
+                auftraege_.erase(zustand);
+            }
+            sendung = std::move(inhalt);
+        }
+        sendung();
+    }
 }
 
 void Werkstatt::LasseLos(Auftrag auftrag) {

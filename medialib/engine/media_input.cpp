@@ -25,6 +25,11 @@ constexpr std::int64_t analyze_microseconds = 2 * AV_TIME_BASE;
 // sizes (of a text, an attachment, a table) that libavformat allocates before it finds the
 // file far too short; refused, the allocation makes it give up on that file cleanly. Set once,
 // for the whole process (av_max_alloc is FFmpeg's global), before the first file is read.
+// The largest single blocks real files need are far below it: 66 MB for the index of the audio
+// track of a 10-hour MP4 (48 kHz AAC), and the largest attachment of a Matroska file, read
+// whole (100 MB measured; cover pictures and fonts are a few MB). Only an MP4 track of more
+// than some 35 hours of 48 kHz audio, or an attachment larger than 256 MiB, would reach it. A
+// 100-byte WAVE file claiming a 1.6 GB text is refused at once instead of costing 1.6 GB.
 constexpr std::size_t allocation_ceiling = 256 * 1024 * 1024;
 
 void set_allocation_ceiling() {

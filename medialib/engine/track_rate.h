@@ -8,6 +8,60 @@ extern "C" {
 
 namespace medialib {
 
+// A track's rate ("Bitrate") where it is known exactly without reading more of the file, from
+// the first of these that gives it:
+// 1. the track's own header (MPEG audio frame headers, WAVE and AVI
+//    format chunks, MPEG-1/2 sequence headers unless they say only
+//    "variable"; in MPEG-4 files libavformat's value, the sum of
+//    the sample sizes in the sample tables over the track's duration;
+//    for an MP3 with a Xing or VBRI header, its byte count less the
+//    header frame itself over its frame count's duration; an MP3
+//    without such a header states none unless its every frame was seen
+//    at one rate, the file holding at most 64 KiB of them: a silent
+//    start at 32 kbit/s says nothing of what follows). Not a header's
+//    aim or nominal value, which strays 20-70 % from what the file
+//    holds: FLV's onMetaData, RealMedia's stream headers, Vorbis's
+//    nominal rate, an ADPCM format chunk's byte rate. Declared rates
+//    whose sum exceeds the overall rate by more than 2 % are none of
+//    them answered;
+// 2. for AVI: the sum of the sizes of the track's chunks as the OpenDML
+//    indexes list them (every RIFF part), else the idx1 index, over the
+//    track's duration (video: its chunks at the frame rate, empty ones,
+//    a dropped frame's each, included);
+//    chunk headers, padding and the indexes are no track's (the
+//    indexes are read whole: 8 to 16 bytes per chunk, a few MB for a
+//    film of some hours);
+// 3. the container's per-track statistics: Matroska and WebM tags BPS,
+//    else NUMBER_OF_BYTES over DURATION, with or without a language
+//    suffix ("BPS-eng");
+// 4. the sizes the container's header lists for every sample (MPEG-4
+//    sample tables) over the track's duration;
+// 5. for a file that holds this one track (cover pictures aside) in a
+//    format that wraps it lightly (raw streams, FLAC, MP3, Ogg, WAVE,
+//    AIFF, YUV4MPEG; not AVI, MPEG-PS or -TS, Matroska or FLV, whose
+//    chunk, packet, block and tag headers weigh where frames are small):
+//    the file's size less the header bytes over the play time (for Ogg
+//    the header pages, the pages before the first that ends a data
+//    packet, and every later page's own header, in files of up to
+//    16 384 pages; elsewhere what libavformat read before the first
+//    frame).
+// A rate under which the track's bytes over its duration (else the play
+// time; neither where the file contradicts its header's duration, as
+// PlayTime_String1 says) would exceed the file's size by more than 2 % is
+// not answered: the rule that gave it does not hold for the file.
+// Nothing else, unless MediaInfoA_Option "Measure" measured it. By
+// container, the rate comes from: WAVE, the format chunk; AVI, the
+// format chunk (audio, not ADPCM), the indexes (2); MPEG-4 and
+// QuickTime, the sample tables; Matroska and WebM, the statistics tags
+// (none without them); MPEG-PS and MPEG-TS, the stream headers (MPEG
+// audio; MPEG video only where its sequence header states a rate);
+// FLAC and Ogg of one track, 5; MP3, the Xing or VBRI header, else the
+// frame headers when every one was seen to agree; AC-3 files, their
+// frame headers; MPEG video elementary streams, the sequence header,
+// else 5 when the file gives a play time; FLV and RealMedia, nothing;
+// DV, the codec's nominal rate; raw AAC, nothing (its frame headers
+// state no rate and no length).
+
 // Where an exactly known track rate came from, in the order the sources are tried.
 enum class RateSource {
     None,

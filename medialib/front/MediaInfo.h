@@ -127,34 +127,43 @@
  * Bounded work. A direct open (every open that is not a play-time script) stops reading once
  * libavformat has spent 0.3 s of the opening thread's processor time without finding anything
  * new in the file: a stream, an entry of a stream's index, a stream's frame count, or a packet
- * while probing the streams. Time spent fetching the file's bytes from the disk is not counted,
- * and the count starts afresh at every finding, so real files, whose headers keep yielding
- * streams and tables, are read as far as before (the 12 MiB of tables of one track of a
- * 10-hour MP4 take about 0.09 s between two findings), while a file of filler (endless tiny atoms,
- * chunks or elements, or a long stretch without a packet) ends after that fixed amount of work
- * whatever its size. A file cut short this way answers as a cut analysis (see Cut analyses).
+ * while probing the streams. Real files, whose headers keep yielding streams and tables, are
+ * read as far as their headers go; a file of filler (endless tiny atoms, chunks or elements, or
+ * a long stretch without a packet) ends after that fixed amount of work whatever its size
+ * (medialib/engine/work_budget.h). A file cut short this way answers as a cut analysis (see
+ * Cut analyses).
  * Whole-file reads (play-time scans and Measure) are not bounded this way, nor by time: they
  * read the whole file under the memory limit, bounded by its size, and can be stopped
  * (MediaInfoA_Option "Scan_Stop", "Measure_Stop"); one that reads nothing for 10 s is ended,
  * and one whose child dies or is killed answers as stopped: PlayTime_String1 "", Measure "".
  *
  * Bounded memory. The engine sets FFmpeg's ceiling for a single allocation (av_max_alloc) to
- * 256 MiB before it first reads a file. Damaged and hostile files state sizes (of a text, an
- * attachment, a table) that libavformat would allocate before it notices the file is far too
- * short; above the ceiling the allocation is refused, libavformat gives up on what it was
- * reading, and the file answers as not recognised or with what was known before. The largest
- * single blocks real files need are far below it: 66 MB for the index of the audio track of a
- * 10-hour MP4 (48 kHz AAC), and the largest attachment of a Matroska file, read whole (100 MB
- * measured; cover pictures and fonts are a few MB). Only an MP4 track of more than some 35 hours
- * of 48 kHz audio, or an attachment larger than 256 MiB, would reach it, and then answer as
- * such files do above. The ceiling bounds each block, not their sum. A 100-byte WAVE file
- * claiming a 1.6 GB text is refused at once instead of costing 1.6 GB. The ceiling is FFmpeg's,
- * so it holds for the whole worker; the program's own process is untouched. Beyond it, each
- * analysis's memory as a whole is bounded by the child's data limit (512 MiB): a file whose
- * tables would need more answers as above, or as cut.
+ * 256 MiB before it first reads a file, far above what real files need
+ * (medialib/engine/media_input.cpp tells what they do). A damaged or hostile file that states a
+ * larger size (of a text, an attachment, a table) has that allocation refused, and answers as
+ * not recognised or with what was known before. The ceiling bounds each block, not their sum,
+ * and holds for the whole worker; the program's own process is untouched. Each analysis's
+ * memory as a whole is bounded by the child's data limit (512 MiB): a file whose tables would
+ * need more answers as above, or as cut.
  */
 #ifndef MEDIAINFO_H
 #define MEDIAINFO_H
+
+/*
+ * The version of this interface as a number a caller compares, made by
+ * MEDIAINFO_MAKE_API_VERSION(major, minor): the major part grows when a declaration here changes
+ * in a way an existing caller notices, the minor part when something is added (an export, an
+ * option, a parameter). A caller that needs an addition tests, for example,
+ * #if SPURLUPE_MEDIALIB_API_VERSION >= MEDIAINFO_MAKE_API_VERSION(1, 3).
+ *   1.0  the two generations' tables
+ *   1.1  the play-time script's progress (MediaInfoA_State_Get) and stop ("Scan_Stop")
+ *   1.2  "Cut"
+ *   1.3  "Measure", its progress, stop and failure, "Measure_Supported"
+ *   1.4  "Worker_Start"
+ *   1.5  "<name>_Source"
+ */
+#define MEDIAINFO_MAKE_API_VERSION(major, minor) (((major) << 16) | (minor))
+#define SPURLUPE_MEDIALIB_API_VERSION MEDIAINFO_MAKE_API_VERSION(1, 5)
 
 #if defined(MEDIAINFO_BUILDING_LIBRARY)
 #define MEDIAINFO_API __attribute__((visibility("default")))
@@ -328,63 +337,20 @@ MEDIAINFO_API void MediaInfo_Close(void* handle) MEDIAINFO_NOEXCEPT;
  *                        ("FLAC · 24 bit", "PCM · 16 bit")
  *   Width, Height        pixels: "320", "240"
  *   Bitrate              "500 kbit/s": the track's rate where it is known exactly without
- *                        reading more of the file, from the first of these that gives it:
- *                        1. the track's own header (MPEG audio frame headers, WAVE and AVI
- *                           format chunks, MPEG-1/2 sequence headers unless they say only
- *                           "variable"; in MPEG-4 files libavformat's value, the sum of
- *                           the sample sizes in the sample tables over the track's duration;
- *                           for an MP3 with a Xing or VBRI header, its byte count less the
- *                           header frame itself over its frame count's duration; an MP3
- *                           without such a header states none unless its every frame was seen
- *                           at one rate, the file holding at most 64 KiB of them: a silent
- *                           start at 32 kbit/s says nothing of what follows). Not a header's
- *                           aim or nominal value, which strays 20-70 % from what the file
- *                           holds: FLV's onMetaData, RealMedia's stream headers, Vorbis's
- *                           nominal rate, an ADPCM format chunk's byte rate. Declared rates
- *                           whose sum exceeds the overall rate by more than 2 % are none of
- *                           them answered;
- *                        2. for AVI: the sum of the sizes of the track's chunks as the OpenDML
- *                           indexes list them (every RIFF part), else the idx1 index, over the
- *                           track's duration (video: its chunks at the frame rate, empty ones,
- *                           a dropped frame's each, included);
- *                           chunk headers, padding and the indexes are no track's (the
- *                           indexes are read whole: 8 to 16 bytes per chunk, a few MB for a
- *                           film of some hours);
- *                        3. the container's per-track statistics: Matroska and WebM tags BPS,
- *                           else NUMBER_OF_BYTES over DURATION, with or without a language
- *                           suffix ("BPS-eng");
- *                        4. the sizes the container's header lists for every sample (MPEG-4
- *                           sample tables) over the track's duration;
- *                        5. for a file that holds this one track (cover pictures aside) in a
- *                           format that wraps it lightly (raw streams, FLAC, MP3, Ogg, WAVE,
- *                           AIFF, YUV4MPEG; not AVI, MPEG-PS or -TS, Matroska or FLV, whose
- *                           chunk, packet, block and tag headers weigh where frames are small):
- *                           the file's size less the header bytes over the play time (for Ogg
- *                           the header pages, the pages before the first that ends a data
- *                           packet, and every later page's own header, in files of up to
- *                           16 384 pages; elsewhere what libavformat read before the first
- *                           frame).
- *                        A rate under which the track's bytes over its duration (else the play
- *                        time; neither where the file contradicts its header's duration, as
- *                        PlayTime_String1 says) would exceed the file's size by more than 2 % is
- *                        not answered: the rule that gave it does not hold for the file.
- *                        Nothing else, unless MediaInfoA_Option "Measure" measured it. By
- *                        container, the rate comes from: WAVE, the format chunk; AVI, the
- *                        format chunk (audio, not ADPCM), the indexes (2); MPEG-4 and
- *                        QuickTime, the sample tables; Matroska and WebM, the statistics tags
- *                        (none without them); MPEG-PS and MPEG-TS, the stream headers (MPEG
- *                        audio; MPEG video only where its sequence header states a rate);
- *                        FLAC and Ogg of one track, 5; MP3, the Xing or VBRI header, else the
- *                        frame headers when every one was seen to agree; AC-3 files, their
- *                        frame headers; MPEG video elementary streams, the sequence header,
- *                        else 5 when the file gives a play time; FLV and RealMedia, nothing;
- *                        DV, the codec's nominal rate; raw AAC, nothing (its frame headers
- *                        state no rate and no length).
- *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video (where 2 could
- *                        not be read whole) the mean size of the first 250 frames its index
- *                        lists, empty chunks counted, times the frame rate, within the file's
- *                        size as Bitrate is; for PCM
- *                        audio bits per sample times sampling rate times channels.
+ *                        reading more of the file, from the first of these that gives it: the
+ *                        track's own header (not an encoder's aim or a nominal value), an
+ *                        AVI's chunk indexes, the container's per-track statistics (Matroska
+ *                        and WebM), the sample sizes an MP4's tables list, or, for a file that
+ *                        holds this one track lightly wrapped, the file's size less its headers
+ *                        over the play time. A rate under which the track's bytes would exceed
+ *                        the file's size by more than 2 % is not answered. Nothing else, unless
+ *                        MediaInfoA_Option "Measure" measured it. medialib/engine/track_rate.h
+ *                        states each source's rule and which containers it serves.
+ *   BitRate_String       only when Bitrate is empty, an estimate: for AVI video (where its
+ *                        chunk indexes could not be read whole) the mean size of the first
+ *                        250 frames its index lists, empty chunks counted, times the frame
+ *                        rate, within the file's size as Bitrate is; for PCM audio bits per
+ *                        sample times sampling rate times channels.
  *                        Bit-rate texts never contain a hyphen, and have at least two
  *                        significant digits: below 1 000 bit/s in whole bit/s ("850 bit/s"),
  *                        below 9 950 bit/s in kbit/s to one decimal ("1.4 kbit/s", "1.0

@@ -240,13 +240,16 @@ TEST_P(ZweiteDatei, ZeigtNurIhreEigenenWerte) {
     // The second file's headers state its overall rate: a value of the first there would show.
     const std::string andere =
         Datei("Zweite.mkv", "900 kbit/s", {"222 kbit/s", "22 kbit/s", "2 kbit/s", ""});
+    // Every measurement waits: the first until it is stopped, the second until the test has seen
+    // its fields wait for it.
     if (!zweite.ersteGemessen)
-        fake.BlockiereMessung("Erste.mkv");
+        fake.BlockiereMessung("*");
     Oeffne(erste);
     if (zweite.ersteGemessen)
         ASSERT_TRUE(ImProtokoll(Close(2)));
     else
         ASSERT_TRUE(MessungWartet());
+    fake.BlockiereMessung("*");
 
     if (zweite.abgelegt) {
         fenster->OeffneDatei(andere);
@@ -256,6 +259,7 @@ TEST_P(ZweiteDatei, ZeigtNurIhreEigenenWerte) {
     }
     EXPECT_EQ(Feld("DateiEdit"), "Zweite.mkv");
     EXPECT_EQ(Ratenfelder(), (Raten{"900 kbit/s", Platzhalter, Platzhalter, "64 kbit/s"}));
+    fake.BlockiereMessung("");
     ASSERT_TRUE(WarteAufDieMessung());
     QTest::qWait(100);
     EXPECT_EQ(Ratenfelder(), (Raten{"900 kbit/s", "22 kbit/s (VBR)", "2 kbit/s", "64 kbit/s"}));

@@ -209,9 +209,12 @@ const char* Miss(std::unique_lock<std::mutex>& sperre, std::uintptr_t handle) {
     const auto datei = Z().offen.find(handle);
     const std::string name = datei == Z().offen.end() ? std::string() : datei->second;
     const auto gestoppt = [&] { return Z().messungGestoppt.count(handle) != 0; };
-    if (!name.empty() && Z().messungBlockiert == name && !gestoppt()) {
+    const auto gehalten = [&] {
+        return Z().messungBlockiert == name || Z().messungBlockiert == "*";
+    };
+    if (!name.empty() && gehalten() && !gestoppt()) {
         ++Z().wartendeMessungen;
-        Wecker().wait(sperre, [&] { return Z().messungBlockiert != name || gestoppt(); });
+        Wecker().wait(sperre, [&] { return !gehalten() || gestoppt(); });
         --Z().wartendeMessungen;
     }
     if (gestoppt()) {

@@ -48,8 +48,9 @@ void Fake_Fortschritt(int zehntausendstel);
 // "1". Gets without such an answer answer as before the measurement.
 void Fake_Messwert(const char* datei, int art, int nummer, const char* parameter, const char* text);
 
-// From now on "Measure" on a handle of a file named `datei` waits, once it is logged, until the
-// block is lifted (an empty name, or a reset) or "Measure_Stop" is asked for that handle.
+// From now on "Measure" on a handle of a file named `datei` ("*": of every file) waits, once it
+// is logged, until the block is lifted (an empty name, or a reset) or "Measure_Stop" is asked
+// for that handle.
 void Fake_BlockiereMessung(const char* datei);
 
 // How many measurements are waiting right now.
