@@ -127,6 +127,10 @@ const TrueValue true_values[] = {
     {"nominal.ogg", 0, 0, "PlayTime_String1", 2.000, AtOpen::True},
     // A format chunk's 128 kbit/s for 89 088 bytes of IMA ADPCM over 2.006 s.
     {"ima_adpcm.wav", 2, 0, "Bitrate", 355'228, AtOpen::True},
+    // An Info header's 10 s, of which 79 frames of 32 563 bytes, 2.038 s, are left.
+    {"cut_info.mp3", 2, 0, "Bitrate", 127'852, AtOpen::True},
+    {"cut_info.mp3", 0, 0, "PlayTime_String1", 2.038, AtOpen::Empty},
+    {"cut_info.mp3", 0, 0, "OveralBitrate_String", 129'564, AtOpen::Empty},
     // onMetaData's 800 and 20 kbit/s of video: 11 900 and 97 592 bytes over 2.000 s.
     {"declared.flv", 1, 0, "Bitrate", 47'600, AtOpen::Empty},
     {"aimed_low.flv", 1, 0, "Bitrate", 390'368, AtOpen::Empty},
