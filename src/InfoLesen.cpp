@@ -82,8 +82,10 @@ TForm1::TForm1(std::unique_ptr<Oeffnendialog> dialog, std::unique_ptr<Meldung> m
     setAcceptDrops(true);
     meldung_->SetzeFenster(this);
     ZeigeFeldanfaenge(*this);
+    // Once the measurement has ended the report is the command line's, sources and all.
     const auto kopieren = [this] {
-        KopiereInZwischenablage(Bericht(ui->DateiEdit->text().toStdString(), gezeigt_));
+        KopiereInZwischenablage(bericht_ ? Berichtstext(DateiName, *bericht_)
+                                         : Bericht(ui->DateiEdit->text().toStdString(), gezeigt_));
     };
     RichteTastaturEin(*this, *ui->PageMain,
                       {[this] { Button1Click(); }, kopieren, [this] { BrichRatenmessungAb(); }});
@@ -245,6 +247,7 @@ void TForm1::MeldeFehler(const std::string& pfad, const std::string& grund) {
 void TForm1::AnalysiereDateiName() {
     // Whatever comes of this choice, the last file's measurement ends here.
     BeendeRatenmessung();
+    bericht_.reset();
     // Only a regular file: reading a FIFO or a device could block the window for good. Where
     // nothing is, the dialog's choice just ends; anything else the user is told about.
     if (!Plattform::IstDatei(DateiName)) {
@@ -440,8 +443,48 @@ void TForm1::ZeigeMessfortschritt() {
 
 void TForm1::ZeigeGemessen(const Befund& gemessen) {
     Zeige(gemessen, "gemessen: alle Pakete gelesen");
+    if (messung_ && !messung_->Laeuft() && messung_->Bericht()) {
+        bericht_ = messung_->Bericht();
+        ZeigeHerkunft(*bericht_);
+    }
     if (!messung_ || !messung_->Laeuft())
         ZeigeMessfortschritt();
+}
+
+namespace {
+
+// A value's source as the tooltip's second line says it.
+std::string Herkunft(const std::string& quelle) {
+    if (quelle == "Header")
+        return "aus dem Dateikopf";
+    if (quelle == "Derived")
+        return "aus anderen Angaben der Datei berechnet";
+    if (quelle == "Measured")
+        return "gemessen: alle Pakete gelesen";
+    return {};
+}
+
+} // namespace
+
+void TForm1::ZeigeHerkunft(const Berichtsinhalt& bericht) {
+    // The report's pages hold the window's fields in the window's order, page by page.
+    std::array<int, Seitentitel.size()> stelle{};
+    for (std::size_t i = 0; i < felder_.size(); ++i) {
+        const int seite = Angaben()[i].seite;
+        const int nummer = stelle[static_cast<std::size_t>(seite)]++;
+        const std::string titel = Seitentitel[static_cast<std::size_t>(seite)];
+        const auto gefunden =
+            std::find_if(bericht.seiten.begin(), bericht.seiten.end(),
+                         [&](const Berichtsinhalt::Seite& s) { return s.titel == titel; });
+        if (gefunden == bericht.seiten.end() ||
+            nummer >= static_cast<int>(gefunden->angaben.size()))
+            continue;
+        const auto& angabe = gefunden->angaben[static_cast<std::size_t>(nummer)];
+        const std::string herkunft = Herkunft(angabe.quelle);
+        if (!angabe.wert || angabe.wert->empty() || herkunft.empty())
+            continue;
+        felder_[i]->setToolTip(QString::fromStdString(*angabe.wert + "\n" + herkunft));
+    }
 }
 
 void TForm1::Zeige(const Befund& befund, const std::string& herkunft) {

@@ -3,6 +3,7 @@
 
 #include "Ablageorte.h"
 #include "Befund.h"
+#include "Berichtsinhalt.h"
 #include "Dialoge.h"
 #include "Medienbibliothek.h"
 #include "Werkstatt.h"
@@ -112,8 +113,10 @@ class TForm1 : public QWidget {
     // Shows what an analysis found, as far as it got; each field's tooltip holds its whole
     // text and, on a second line, `herkunft` where it is known.
     void Zeige(const Befund& befund, const std::string& herkunft = {});
-    // What the measurement found: a measured text says so in its tooltip.
+    // What the measurement found: a measured text says so in its tooltip, and once the read has
+    // ended every field's tooltip says where its value comes from.
     void ZeigeGemessen(const Befund& gemessen);
+    void ZeigeHerkunft(const Berichtsinhalt& bericht);
     // The status line while the rates are measured: how far, and how long still; the
     // library's version line again once it has ended.
     void ZeigeMessfortschritt();
@@ -134,6 +137,8 @@ class TForm1 : public QWidget {
     std::array<QLineEdit*, AnzahlAngaben> felder_{};
     std::array<QWidget*, Seitentitel.size()> seiten_{};
     Befund gezeigt_;
+    // The report of the file last measured, sources and all; none before its measurement ended.
+    std::optional<Berichtsinhalt> bericht_;
 
     // The window's own threads for library work. Goes after what uses it, once every job has
     // ended.

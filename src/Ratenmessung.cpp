@@ -90,11 +90,18 @@ struct Ratenmessung::Lauf {
         Lauf& lauf_;
     };
 
+    // What a measurement gives the window: the measured texts, and the report with them.
+    struct Ergebnis {
+        Befund felder;
+        std::optional<Berichtsinhalt> bericht;
+    };
+
     // On the measurement's thread: the measured texts, empty where nothing could be measured;
     // none when stopped.
-    std::optional<Befund> Miss(const std::string& datei, const Befund& befund,
-                               const Befund& felder) {
+    std::optional<Ergebnis> Miss(const std::string& datei, const Befund& befund,
+                                 const Befund& felder) {
         Befund ergebnis = MitText(felder, "");
+        std::optional<Berichtsinhalt> bericht;
         try {
             Medienbibliothek::Analyse analyse(datei);
             {
@@ -108,17 +115,26 @@ struct Ratenmessung::Lauf {
                 const Angemeldet angemeldet(*this, analyse);
                 gemessen = analyse.Miss();
             }
-            if (gemessen)
+            if (gemessen) {
                 ergebnis = Gemessen(analyse, befund, felder);
+                // The measured handle answers where each value comes from, measured or not.
+                Befund ganz = befund;
+                ganz.Uebernimm(ergebnis);
+                const Abfrage q = [&](int art, int nummer, const char* parameter) {
+                    return analyse.Q(art, nummer, parameter);
+                };
+                bericht = SetzeBerichtsinhaltZusammen(ganz, q, false);
+            }
             analyse.Close();
         } catch (const std::exception&) {
             // A fault inside the library measured nothing.
             ergebnis = MitText(felder, "");
+            bericht.reset();
         }
         const std::lock_guard sperre(zugriff);
         if (angehalten)
             return std::nullopt;
-        return ergebnis;
+        return Ergebnis{ergebnis, bericht};
     }
 
     // On the window's thread.
@@ -164,12 +180,13 @@ Ratenmessung::Ratenmessung(Werkstatt& werkstatt, const std::string& datei, const
     auftrag_ = werkstatt_.Starte(
         Werkstatt::Bahn::Messung,
         [lauf = lauf_, datei, befund, felder] { return lauf->Miss(datei, befund, felder); },
-        [this](const std::optional<Befund>& ergebnis) {
+        [this](const std::optional<Lauf::Ergebnis>& ergebnis) {
             auftrag_ = 0;
             if (!ergebnis)
                 return;
             gezeigt_ = true;
-            zeige_(*ergebnis);
+            bericht_ = ergebnis->bericht;
+            zeige_(ergebnis->felder);
         });
 }
 

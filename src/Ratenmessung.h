@@ -4,6 +4,7 @@
 // window stays usable, and ends at once when the window turns to another file or closes.
 
 #include "Befund.h"
+#include "Berichtsinhalt.h"
 
 #include "Werkstatt.h"
 
@@ -56,6 +57,10 @@ class Ratenmessung {
     int Fortschritt() const;
     // The fields it fills: the ones set.
     const Befund& Felder() const { return felder_; }
+    // Once it has measured: the report of the whole analysis with what it measured, the
+    // sources of every value among it, from the measured handle. Set before the measured texts
+    // are shown.
+    const std::optional<Berichtsinhalt>& Bericht() const { return bericht_; }
 
   private:
     struct Lauf;
@@ -66,6 +71,7 @@ class Ratenmessung {
 
     Befund felder_; // the rate fields measured: the ones set
     Anzeige zeige_;
+    std::optional<Berichtsinhalt> bericht_;
     bool gezeigt_ = false;
     std::shared_ptr<Lauf> lauf_;
     Werkstatt& werkstatt_;

@@ -10,6 +10,7 @@
 #include "TypischeAntworten.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,16 +190,22 @@ TEST_P(Ausgaenge, DieLeerenFelderWartenUndZeigenDannDasGemessene) {
     EXPECT_EQ(SichtbareTabs(),
               (std::vector<std::string>{"General", "Video", "Audio 1", "Audio 2"}));
     // The measured handle is asked for the fields that wait, composed as the analysis composes
-    // them, and closed.
+    // them, then for the report's sources and further facts, and closed.
     const auto protokoll = NachDerAnalyse();
-    if (ausgang.verhalten == FakeText && std::string(ausgang.antwort) == "1")
-        EXPECT_EQ(std::vector<std::string>(protokoll.begin() + 3, protokoll.end()),
-                  (std::vector<std::string>{
-                      Get(0, 0, "OveralBitrate_String", 2), Get(1, 0, "Bitrate", 2),
-                      Get(1, 0, "BitRate_Mode", 2), Get(2, 0, "Bitrate", 2),
-                      Get(0, 0, "PlayTime_String1", 2), Get(1, 0, "FrameRate", 2), Close(2)}));
-    else
-        EXPECT_EQ(protokoll.back(), Close(2));
+    const std::vector<std::string> felder{
+        Get(0, 0, "OveralBitrate_String", 2), Get(1, 0, "Bitrate", 2),
+        Get(1, 0, "BitRate_Mode", 2),         Get(2, 0, "Bitrate", 2),
+        Get(0, 0, "PlayTime_String1", 2),     Get(1, 0, "FrameRate", 2)};
+    if (ausgang.verhalten == FakeText && std::string(ausgang.antwort) == "1") {
+        ASSERT_GE(protokoll.size(), 3 + felder.size());
+        EXPECT_EQ(
+            std::vector<std::string>(protokoll.begin() + 3,
+                                     protokoll.begin() + 3 + static_cast<long>(felder.size())),
+            felder);
+        EXPECT_NE(std::find(protokoll.begin(), protokoll.end(), Get(0, 0, "Cut", 2)),
+                  protokoll.end());
+    }
+    EXPECT_EQ(protokoll.back(), Close(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,6 +385,33 @@ TEST_F(Messung, TooltippsZeigenDenGanzenTextUndWoherErKommt) {
     EXPECT_EQ(tipp("EditG2"), "700 kbit/s\ngemessen: alle Pakete gelesen");
     EXPECT_EQ(tipp("EditV3"), "600 kbit/s (VBR)\ngemessen: alle Pakete gelesen");
     EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == version; }, 5000));
+}
+
+// Once measured, every field's tooltip says where its value comes from, as the library answers
+// it on the measured handle, and the copied report is the command line's, sources and all.
+TEST_F(Messung, NachDerMessungSagtJedesFeldWoherEsKommt) {
+    const std::string film = Datei("Film.mkv", "", gemessen);
+    fake.Messwert(0, 0, "OveralBitrate_String_Source", "Measured", "Film.mkv");
+    fake.Messwert(1, 0, "Codec_Source", "Header", "Film.mkv");
+    fake.Messwert(1, 0, "Width_Source", "Derived", "Film.mkv");
+    Oeffne(film);
+    ASSERT_TRUE(WarteAufDieMessung());
+    const auto tipp = [&](const char* feld) {
+        return fenster->findChild<QLineEdit*>(feld)->toolTip().toStdString();
+    };
+    EXPECT_EQ(tipp("EditG2"), "700 kbit/s\ngemessen: alle Pakete gelesen");
+    EXPECT_EQ(tipp("EditV1"), "XVID: MPEG-4 part 2\naus dem Dateikopf");
+    EXPECT_EQ(tipp("EditV2"), Feld("EditV2") + "\naus anderen Angaben der Datei berechnet");
+    // Without a source the tooltip holds the text alone.
+    EXPECT_EQ(tipp("EditA22"), "64 kbit/s");
+
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    QTest::keyClick(fenster.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::string kopiert = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(kopiert.starts_with(film + "\n")) << kopiert;
+    EXPECT_NE(kopiert.find("Bitrate: 700 kbit/s [gemessen]"), std::string::npos) << kopiert;
+    EXPECT_NE(kopiert.find("Codec: XVID: MPEG-4 part 2 [Dateikopf]"), std::string::npos) << kopiert;
 }
 
 // A file with more audio tracks than pages: the last page's tab tells how many are beyond it.
