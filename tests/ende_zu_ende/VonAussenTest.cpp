@@ -7,11 +7,16 @@
 #include "Attrappen.h"
 #include "Felder.h"
 #include "InfoLesen.h"
+#include "Prozess.h"
 #include "Sollwerte.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +149,32 @@ TEST_F(VonAussen, BefehlszeileZeigtWasDerDialogZeigt) {
 // stays, and the next "Öffnen" without a choice analyses it again.
 // Nothing that is no regular file is analysed; the user is told why, and the window keeps
 // what it showed.
+// Once the window's measurement has ended, the report it copies is the one `spurlupe --bericht`
+// prints for the same file: the same findings, the same sources.
+TEST_F(VonAussen, KopierterBerichtIstDerDerBefehlszeile) {
+    const std::string pfad = FixturePfad("h264_6aac.mkv");
+    fenster->OeffneDatei(pfad);
+    ASSERT_TRUE(WarteAufDieAnalyse(*fenster));
+    const auto* status = fenster->findChild<QLabel*>("Label1");
+    const auto* rate = fenster->findChild<QLineEdit*>("EditV3");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !status->text().startsWith(QStringLiteral("Raten werden gemessen")) &&
+                   rate->text() != QStringLiteral("wird gemessen …");
+        },
+        30000));
+    fenster->show();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    QTest::keyClick(fenster.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::string kopiert = QGuiApplication::clipboard()->text().toStdString();
+
+    const Prozessergebnis befehlszeile = FuehreAus({SPURLUPE_PROGRAMM, "--bericht", pfad});
+    ASSERT_EQ(befehlszeile.status, 0) << befehlszeile.fehler;
+    EXPECT_NE(kopiert.find("[gemessen]"), std::string::npos) << kopiert;
+    EXPECT_EQ(kopiert, befehlszeile.ausgabe);
+}
+
 TEST_F(VonAussen, BefehlszeileOhneDateiAendertNichtsUndSagtWarum) {
     const std::string avi = FixturePfad("xvid_mp3.avi");
     fenster->OeffneDatei(avi);
