@@ -22,9 +22,11 @@ echo "== Format =="
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 gedauert "Format"
 
-# Real-window tests need an X display; without one the suite runs under a virtual one.
+# Real-window tests need an X display; without one the suite runs under a virtual one. It never
+# resets: Xvfb otherwise starts over whenever its last client leaves, and a test connecting in
+# that moment finds no display.
 mit_anzeige=()
-[ -n "${DISPLAY:-}" ] || mit_anzeige=(xvfb-run -a -s "-screen 0 1280x1024x24")
+[ -n "${DISPLAY:-}" ] || mit_anzeige=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 # Configures, builds and tests the preset's build in build/PRESET.
 pruefe() {
