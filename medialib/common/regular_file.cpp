@@ -1,5 +1,7 @@
 #include "regular_file.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -56,16 +58,23 @@ std::optional<FileIdentity> RegularFile::identity() const {
 
 std::string RegularFile::read_start(std::size_t max_bytes) const {
     std::string bytes(max_bytes, '\0');
+    bytes.resize(read_at(0, bytes.data(), max_bytes));
+    return bytes;
+}
+
+std::size_t RegularFile::read_at(std::int64_t offset, void* into, std::size_t size) const {
+    auto* bytes = static_cast<unsigned char*>(into);
     std::size_t filled = 0;
-    while (filled < max_bytes) {
-        ssize_t got =
-            ::pread(fd(), bytes.data() + filled, max_bytes - filled, static_cast<off_t>(filled));
+    while (filled < size) {
+        const ssize_t got = ::pread(fd(), bytes + filled, size - filled,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(filled)));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
             break;
         filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
-    return bytes;
+    return filled;
 }
 
 } // namespace medialib

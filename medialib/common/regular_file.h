@@ -41,6 +41,9 @@ class RegularFile {
 
     // Up to max_bytes from the start of the file; fewer if the file is shorter.
     std::string read_start(std::size_t max_bytes) const;
+    // Up to `size` bytes from `offset` into `into`; how many were read, fewer only at the file's
+    // end or on a read error.
+    std::size_t read_at(std::int64_t offset, void* into, std::size_t size) const;
 
   private:
     RegularFile(UniqueFd fd, const FileIdentity& taken)

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 namespace medialib {
 
@@ -24,17 +27,15 @@ constexpr std::size_t super_index_entry_size = 16;
 constexpr std::uint32_t size_mask = 0x7FFFFFFF;
 
 std::uint32_t little_endian_32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return AV_RL32(bytes);
 }
 
 std::uint64_t little_endian_64(const unsigned char* bytes) {
-    return little_endian_32(bytes) | static_cast<std::uint64_t>(little_endian_32(bytes + 4)) << 32;
+    return AV_RL64(bytes);
 }
 
 bool read_exactly(const RegularFile& file, std::int64_t offset, void* into, std::size_t size) {
-    ssize_t got = ::pread(file.fd(), into, size, static_cast<off_t>(offset));
-    return got == static_cast<ssize_t>(size);
+    return file.read_at(offset, into, size) == size;
 }
 
 // Where the idx1 chunk's entries start, and how many bytes they take.

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unistd.h>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 namespace medialib {
 
@@ -69,8 +72,7 @@ std::optional<FrameHeader> parse_header(const unsigned char* bytes) {
 }
 
 std::uint32_t big_endian_32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+    return AV_RB32(bytes);
 }
 
 std::size_t id3v2_size(const std::string& start) {
@@ -85,8 +87,7 @@ std::size_t id3v2_size(const std::string& start) {
 
 std::string read_at(const RegularFile& file, std::int64_t offset, std::size_t size) {
     std::string bytes(size, '\0');
-    const ssize_t got = ::pread(file.fd(), bytes.data(), size, static_cast<off_t>(offset));
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    bytes.resize(file.read_at(offset, bytes.data(), size));
     return bytes;
 }
 

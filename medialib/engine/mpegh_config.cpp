@@ -1,11 +1,13 @@
 #include "mpegh_config.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 namespace medialib {
 
@@ -17,8 +19,7 @@ constexpr std::int64_t largest_movie_box = 4 << 20;
 constexpr int most_top_boxes_walked = 64;
 
 std::uint32_t big_endian_32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+    return AV_RB32(bytes);
 }
 
 // Channels of each ChannelConfiguration (ISO/IEC 23091-3, table 2) this reader knows.
@@ -59,7 +60,7 @@ std::optional<std::string> read_movie_box(const RegularFile& file) {
     std::int64_t offset = 0;
     for (int walked = 0; walked < most_top_boxes_walked && offset + 8 <= file.size(); ++walked) {
         unsigned char header[8];
-        if (::pread(file.fd(), header, sizeof header, static_cast<off_t>(offset)) != 8)
+        if (file.read_at(offset, header, sizeof header) != sizeof header)
             return std::nullopt;
         const std::int64_t size = big_endian_32(header);
         if (size < 8)
@@ -68,7 +69,7 @@ std::optional<std::string> read_movie_box(const RegularFile& file) {
             if (size > largest_movie_box || offset + size > file.size())
                 return std::nullopt;
             std::string movie(static_cast<std::size_t>(size), '\0');
-            if (::pread(file.fd(), movie.data(), movie.size(), static_cast<off_t>(offset)) != size)
+            if (file.read_at(offset, movie.data(), movie.size()) != movie.size())
                 return std::nullopt;
             return movie;
         }

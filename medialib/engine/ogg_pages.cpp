@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <optional>
-#include <unistd.h>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 namespace medialib {
 
@@ -23,15 +26,13 @@ struct Page {
 
 std::optional<Page> read_page(const RegularFile& file, std::int64_t offset) {
     unsigned char header[page_header_size + 255];
-    const ssize_t got = ::pread(file.fd(), header, sizeof header, static_cast<off_t>(offset));
-    if (got < static_cast<ssize_t>(page_header_size) || std::memcmp(header, "OggS", 4) != 0)
+    const std::size_t got = file.read_at(offset, header, sizeof header);
+    if (got < page_header_size || std::memcmp(header, "OggS", 4) != 0)
         return std::nullopt;
     Page page;
-    for (int i = 7; i >= 0; --i)
-        page.granule = static_cast<std::int64_t>(static_cast<std::uint64_t>(page.granule) << 8 |
-                                                 header[6 + i]);
+    page.granule = static_cast<std::int64_t>(AV_RL64(header + 6));
     const int segments = header[26];
-    if (got < static_cast<ssize_t>(page_header_size) + segments)
+    if (got < page_header_size + static_cast<std::size_t>(segments))
         return std::nullopt;
     page.header_bytes = static_cast<std::int64_t>(page_header_size) + segments;
     for (int i = 0; i < segments; ++i)
