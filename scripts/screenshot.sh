@@ -26,7 +26,7 @@ done
 bau=$(realpath "${1:-build/release}")
 avi=$bau/fixtures/xvid_mp3.avi
 ziel=docs/spurlupe${fehler:+-fehler}${dunkel:+-dunkel}.png
-for datei in "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$avi"; do
+for datei in "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$bau/spurlupe-worker" "$avi"; do
     [ -e "$datei" ] || { echo "missing $datei: build first (target spurlupe_fixtures too)" >&2; exit 1; }
 done
 
@@ -42,7 +42,7 @@ if [ -n "$fehler" ]; then
     cp "$bau/Spurlupe" "$ordner/"
     printf 'Nur ein Text.\n' >"$ordner/Notiz.txt"
 else
-    cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$ordner/"
+    cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$bau/spurlupe-worker" "$ordner/"
 fi
 
 sitzung=()
@@ -91,7 +91,7 @@ if [ -n "$fehler" ]; then
     programm=$!
     fenster=$(xdotool search --all --sync --onlyvisible --pid "$programm" --name '^Spurlupe$' | head -n 1)
     mkdir "$ordner/mit"
-    cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$ordner/mit/"
+    cp "$bau/Spurlupe" "$bau/MediaInfo.so" "$bau/spurlupe-engine.so" "$bau/spurlupe-worker" "$ordner/mit/"
     printf '[Position]\nLinks=100\nOben=300\n' >"$ordner/mit/Spurlupe.ini"
     "${sitzung[@]}" env QT_QPA_PLATFORM=xcb "$ordner/mit/Spurlupe" "$ordner/Notiz.txt" &
     zweites=$!
