@@ -1,6 +1,9 @@
 #include "Befund.h"
 
 #include "GanzeZahl.h"
+#include "plattform/Dateien.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <exception>
@@ -202,4 +205,12 @@ Analyseergebnis SetzeBefundZusammen(Befundquelle& quelle, std::uint8_t generatio
         ergebnis.fehler = fehler.what();
     }
     return ergebnis;
+}
+
+std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
+    const auto riff = Plattform::Lesedatei::Oeffne(datei);
+    if (!riff)
+        return std::nullopt;
+    const std::string bytes = riff->LiesGenau(8, 4);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
 }

@@ -91,6 +91,11 @@ class Befundquelle {
     virtual void Schliesse() = 0;
 };
 
+// The RIFF form type of the file at `datei` as a Befundquelle answers it: the four bytes at
+// offset 8, one character per byte; empty when the file cannot be opened at all. A file too
+// short for it is an error (Plattform::Dateifehler).
+std::optional<std::string> LiesRiffFormtyp(const std::string& datei);
+
 // The whole analysis through `quelle`, in the order the library is asked; `generation` (4 or
 // 5) decides the order of the counts. Whatever the outcome, the findings hold what was composed
 // before the step that ended it.

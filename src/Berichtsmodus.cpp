@@ -54,14 +54,6 @@ void SammleOrdner(const std::string& ordner, std::vector<Eintrag>& eintraege) {
         eintraege.push_back({std::move(datei), true});
 }
 
-std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
-    const auto riff = Plattform::Lesedatei::Oeffne(datei);
-    if (!riff)
-        return std::nullopt;
-    const std::string bytes = riff->LiesGenau(8, 4);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
-}
-
 // Ctrl+C, taken by a thread of its own: the other threads (the library's among them) start
 // with the signal blocked, so it arrives only here, where it may stop the running work.
 class Unterbrechung {

@@ -174,15 +174,6 @@ void TForm1::BeschrifteLabels() {
 
 namespace {
 
-// The RIFF form type, one character per byte; empty when the file cannot be opened at all.
-std::optional<std::string> LiesRiffFormtyp(const std::string& datei) {
-    const auto riff = Plattform::Lesedatei::Oeffne(datei);
-    if (!riff)
-        return std::nullopt;
-    const std::string bytes = riff->LiesGenau(8, 4);
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
-}
-
 // The answers for one file, on the analysis' thread: the library's through its open analysis,
 // the form type from the file itself, the play time from the window.
 class Dateiquelle : public Befundquelle {
