@@ -2,7 +2,9 @@
 
 #include "aac_config.h"
 
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -95,7 +97,16 @@ std::string chroma_name(const AVPixFmtDescriptor& pixel) {
     return {};
 }
 
-std::string scan_type_name(AVFieldOrder order) {
+// The number a file put in an enumeration field of libavformat's. It is stored unchecked, so it
+// may be none of the enumeration's values; read as its enumeration, such a value is undefined.
+template <class Enumeration> int stored_number(const Enumeration& field) {
+    std::underlying_type_t<Enumeration> number{};
+    static_assert(sizeof number == sizeof field);
+    std::memcpy(&number, &field, sizeof number);
+    return static_cast<int>(number);
+}
+
+std::string scan_type_name(int order) {
     switch (order) {
     case AV_FIELD_PROGRESSIVE:
         return "Progressive";
@@ -109,7 +120,7 @@ std::string scan_type_name(AVFieldOrder order) {
     }
 }
 
-std::string primaries_name(AVColorPrimaries primaries) {
+std::string primaries_name(int primaries) {
     switch (primaries) {
     case AVCOL_PRI_UNSPECIFIED:
     case AVCOL_PRI_RESERVED0:
@@ -130,13 +141,15 @@ std::string primaries_name(AVColorPrimaries primaries) {
     case AVCOL_PRI_SMPTE432:
         return "Display P3";
     default: {
-        const char* name = av_color_primaries_name(primaries);
+        const char* name = primaries >= 0 && primaries < AVCOL_PRI_NB
+                               ? av_color_primaries_name(static_cast<AVColorPrimaries>(primaries))
+                               : nullptr;
         return name ? name : "";
     }
     }
 }
 
-std::string transfer_name(AVColorTransferCharacteristic transfer) {
+std::string transfer_name(int transfer) {
     switch (transfer) {
     case AVCOL_TRC_UNSPECIFIED:
     case AVCOL_TRC_RESERVED0:
@@ -158,7 +171,10 @@ std::string transfer_name(AVColorTransferCharacteristic transfer) {
     case AVCOL_TRC_BT2020_12:
         return "BT.2020";
     default: {
-        const char* name = av_color_transfer_name(transfer);
+        const char* name =
+            transfer >= 0 && transfer < AVCOL_TRC_NB
+                ? av_color_transfer_name(static_cast<AVColorTransferCharacteristic>(transfer))
+                : nullptr;
         return name ? name : "";
     }
     }
@@ -187,14 +203,15 @@ std::string dolby_vision(const AVStream& stream) {
 std::string hdr_family(const AVStream& stream) {
     const AVCodecParameters& codec = *stream.codecpar;
     std::string family;
-    if (codec.color_trc == AVCOL_TRC_SMPTE2084) {
+    const int transfer = stored_number(codec.color_trc);
+    if (transfer == AVCOL_TRC_SMPTE2084) {
         if (has_side_data(stream, AV_PKT_DATA_DYNAMIC_HDR10_PLUS))
             family = "HDR10+";
         else if (has_side_data(stream, AV_PKT_DATA_MASTERING_DISPLAY_METADATA))
             family = "HDR10";
         else
             family = "PQ";
-    } else if (codec.color_trc == AVCOL_TRC_ARIB_STD_B67) {
+    } else if (transfer == AVCOL_TRC_ARIB_STD_B67) {
         family = "HLG";
     }
     const std::string vision = dolby_vision(stream);
@@ -276,10 +293,10 @@ VideoDetails video_details(const AVStream& stream) {
             details.bit_depth = std::to_string(pixel->comp[0].depth);
         details.chroma = chroma_name(*pixel);
     }
-    details.scan_type = scan_type_name(codec.field_order);
+    details.scan_type = scan_type_name(stored_number(codec.field_order));
     details.hdr = hdr_family(stream);
-    details.primaries = primaries_name(codec.color_primaries);
-    details.transfer = transfer_name(codec.color_trc);
+    details.primaries = primaries_name(stored_number(codec.color_primaries));
+    details.transfer = transfer_name(stored_number(codec.color_trc));
     return details;
 }
 

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -121,6 +127,27 @@ TEST_P(AacConfig, SignalsSbrAndPs) {
 
 INSTANTIATE_TEST_SUITE_P(Configs, AacConfig, ::testing::ValuesIn(config_cases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A file may put any number in its colour and field fields, and libavformat stores it unchecked:
+// a number that names nothing gives no text, and is read without taking it for an enumeration
+// value (which UndefinedBehaviorSanitizer, in the asan build, would report).
+TEST(VideoDetails, NumbersNoEnumerationHasNameNothing) {
+    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> context(
+        avformat_alloc_context(), [](AVFormatContext* c) { avformat_free_context(c); });
+    ASSERT_NE(context, nullptr);
+    AVStream* stream = avformat_new_stream(context.get(), nullptr);
+    ASSERT_NE(stream, nullptr);
+    stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    const int unnamed = 205;
+    std::memcpy(&stream->codecpar->color_primaries, &unnamed, sizeof unnamed);
+    std::memcpy(&stream->codecpar->color_trc, &unnamed, sizeof unnamed);
+    std::memcpy(&stream->codecpar->field_order, &unnamed, sizeof unnamed);
+    const VideoDetails details = video_details(*stream);
+    EXPECT_EQ(details.primaries, "");
+    EXPECT_EQ(details.transfer, "");
+    EXPECT_EQ(details.scan_type, "");
+    EXPECT_EQ(details.hdr, "");
+}
 
 } // namespace
 } // namespace medialib
