@@ -17,7 +17,7 @@
 namespace medialib {
 
 // Raise it with every change to the table or to a type that crosses it (MediaReport).
-inline constexpr int engine_interface_version = 7;
+inline constexpr int engine_interface_version = 8;
 
 // Called once with what the headers gave, before the analysis reads on.
 using HeaderAnswer = std::function<void(const MediaReport&)>;
@@ -34,6 +34,10 @@ struct EngineInterface {
                                 const HeaderAnswer& headers);
     // One "name<TAB>long name" line per decoder of the libavcodec in use; constant.
     const std::string& (*decoder_list)();
+    // Opens the next decoder after `position` (null at first) that fills static tables (VLCs,
+    // windows, transforms) once per process, and closes it again; false once there is none left.
+    // A process forked afterwards finds those tables filled. Reads no file.
+    bool (*warm_next_decoder)(void** position);
     // As rate_measurement.h describes: the one whole-file read, for the play-time scan and the
     // rate measurement alike. `control` is read and asked to stop from other threads while the
     // engine reads.

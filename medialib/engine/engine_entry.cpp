@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -38,6 +39,28 @@ const std::string& decoder_list() {
     return text;
 }
 
+// FFmpeg's own decoders, as found for their codec: wrappers of other libraries and hardware
+// decoders could reach for devices. Left out: scpr, whose opening allocates the same large
+// tables of its own every time (2.8 ms) and shares nothing.
+bool worth_warming(const AVCodec& codec) {
+    return av_codec_is_decoder(&codec) && !codec.wrapper_name &&
+           !(codec.capabilities & AV_CODEC_CAP_HARDWARE) &&
+           avcodec_find_decoder(codec.id) == &codec && std::strcmp(codec.name, "scpr") != 0;
+}
+
+bool warm_next_decoder(void** position) {
+    while (const AVCodec* codec = av_codec_iterate(position)) {
+        if (!worth_warming(*codec))
+            continue;
+        if (AVCodecContext* context = avcodec_alloc_context3(codec)) {
+            avcodec_open2(context, codec, nullptr);
+            avcodec_free_context(&context);
+        }
+        return true;
+    }
+    return false;
+}
+
 medialib::MediaReport analyse_open_file(medialib::RegularFile file, const std::string& name,
                                         medialib::ScanControl* scan,
                                         const medialib::HeaderAnswer& headers) {
@@ -49,6 +72,7 @@ constexpr medialib::EngineInterface engine_table{
     sizeof(medialib::EngineInterface),
     analyse_open_file,
     decoder_list,
+    warm_next_decoder,
     medialib::measure_rates,
 };
 

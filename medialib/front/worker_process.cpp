@@ -42,9 +42,11 @@ class SpawnAttributes {
     posix_spawnattr_t attributes_;
 };
 
-void reap(pid_t pid) {
-    // ECHILD when the program ignores SIGCHLD: the kernel has reaped it then.
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+// Only when it has already gone: waiting for a killed worker to unmap FFmpeg's hundred-odd
+// libraries would hold up the program's exit by milliseconds. One that has not gone yet is
+// left to the program's exit (ECHILD when the program ignores SIGCHLD: the kernel reaps then).
+void reap_if_gone(pid_t pid) {
+    while (::waitpid(pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
     }
 }
 
@@ -126,7 +128,7 @@ WorkerProcess::~WorkerProcess() {
     socket_ = UniqueFd();
     // Killed rather than waited for: it may be busy or stopped, and has nothing to finish.
     ::kill(pid_, SIGKILL);
-    reap(pid_);
+    reap_if_gone(pid_);
 }
 
 WorkerProcess::Requested WorkerProcess::request(worker::Request kind, const std::string& name,

@@ -2,16 +2,20 @@
 
 #include "child_limits.h"
 
-#include <atomic>
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <link.h>
 #include <linux/close_range.h>
 #include <malloc.h>
 #include <mutex>
 #include <poll.h>
 #include <span>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -39,24 +43,63 @@ class AnswerChannel {
 };
 
 // Turns the library's stop byte (or its end) into the scan's stop request, and, for a
-// whole-file read, reports the progress every tenth of a second.
-void watch(ScanControl& control, AnswerChannel& answers, bool report_progress) {
-    for (;;) {
-        pollfd socket{child_socket_fd, POLLIN, 0};
-        const int ready = ::poll(&socket, 1, progress_interval_ms);
-        if (ready > 0) {
-            char byte = 0;
-            const ssize_t got = ::recv(child_socket_fd, &byte, 1, 0);
-            if (got <= 0 || byte == stop_byte) {
-                control.stop_requested = true;
-                return;
-            }
-        }
-        if (report_progress)
-            answers.send(Answer::Progress,
-                         encode_progress(control.progress.load(), control.bytes_read.load()));
+// whole-file read, reports the progress every tenth of a second. Its thread starts before the
+// filter goes on, which refuses new threads, and watches once the child has its request.
+class StopWatcher {
+  public:
+    StopWatcher(ScanControl& control, AnswerChannel& answers) {
+        std::thread([this, &control, &answers] { watch(control, answers); }).detach();
     }
-}
+    StopWatcher(const StopWatcher&) = delete;
+    StopWatcher& operator=(const StopWatcher&) = delete;
+
+    void start(bool report_progress) {
+        {
+            std::lock_guard lock(mutex_);
+            report_progress_ = report_progress;
+            started_ = true;
+        }
+        go_.notify_one();
+    }
+
+  private:
+    void watch(ScanControl& control, AnswerChannel& answers) {
+        bool report_progress = false;
+        {
+            std::unique_lock lock(mutex_);
+            go_.wait(lock, [this] { return started_; });
+            report_progress = report_progress_;
+        }
+        for (;;) {
+            pollfd socket{child_socket_fd, POLLIN, 0};
+            const int ready = ::poll(&socket, 1, progress_interval_ms);
+            if (ready > 0) {
+                char byte = 0;
+                const ssize_t got = ::recv(child_socket_fd, &byte, 1, 0);
+                if (got <= 0 || byte == stop_byte) {
+                    control.stop_requested = true;
+                    return;
+                }
+            }
+            if (report_progress)
+                answers.send(Answer::Progress,
+                             encode_progress(control.progress.load(), control.bytes_read.load()));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable go_;
+    bool started_ = false;
+    bool report_progress_ = false;
+};
+
+// One child's channel, control and watcher; the child ends with _exit, so they are never
+// destroyed while the watcher runs.
+struct ChildState {
+    AnswerChannel answers;
+    ScanControl control;
+    StopWatcher watcher{control, answers};
+};
 
 [[noreturn]] void answer(const EngineInterface& engine, Request kind, const std::string& name,
                          std::optional<RegularFile> file, AnswerChannel& answers,
@@ -85,6 +128,14 @@ void watch(ScanControl& control, AnswerChannel& answers, bool report_progress) {
     _exit(0);
 }
 
+// The child's pidfd, by which the library can end it at any moment, with the Identity byte.
+bool send_identity(int socket) {
+    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)));
+    const int identity[] = {pidfd.get()};
+    const char identity_byte = static_cast<char>(Answer::Identity);
+    return pidfd.valid() && send_all(socket, {&identity_byte, 1}, identity);
+}
+
 } // namespace
 
 void run_child(const EngineInterface& engine, const SyscallFilter& filter, Request kind,
@@ -98,42 +149,99 @@ void run_child(const EngineInterface& engine, const SyscallFilter& filter, Reque
     std::optional<RegularFile> input;
     if (has_file)
         input = RegularFile::adopt(UniqueFd(child_file_fd));
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
-    const int identity[] = {pidfd};
-    const char identity_byte = static_cast<char>(Answer::Identity);
-    if ((kind != Request::Decoders && !input) || pidfd < 0 ||
-        !send_all(child_socket_fd, {&identity_byte, 1}, identity))
+    if ((kind != Request::Decoders && !input) || !send_identity(child_socket_fd))
         _exit(1);
-    ::close(pidfd);
 
     // Everything the reading needs is loaded and open from here on.
-    static AnswerChannel answers;
-    static ScanControl control;
-    std::thread(watch, std::ref(control), std::ref(answers), reads_whole_file(kind)).detach();
+    static ChildState state;
     if (!filter.apply())
         _exit(1);
-    answer(engine, kind, name, std::move(input), answers, control);
+    state.watcher.start(reads_whole_file(kind));
+    answer(engine, kind, name, std::move(input), state.answers, state.control);
 }
 
 namespace {
 
-// Where the waiting child keeps its link, above the descriptors run_child gives the request.
-constexpr int waiting_link_fd = child_socket_fd + 1;
+// How long the worker waits for a child forked ahead to say it is ready: the child confines
+// itself in about a millisecond; one that takes this long is broken.
+constexpr int ready_wait_ms = 200;
+
 // What the waiting child writes once, so that an analysis's first allocations find pages of
 // its own rather than the worker's, each of which would fault and be copied.
 constexpr std::size_t touched_heap_bytes = 8 * 1024 * 1024;
 constexpr std::size_t touched_block_bytes = 64 * 1024;
+constexpr std::size_t blocks_per_step = 16;
+// A forked process has no page tables for the worker's file mappings: each page of code or
+// read-only tables it touches faults. These are the libraries a direct open runs in (two of
+// them through the probes of libavformat's module-music demuxers).
+constexpr const char* analysis_libraries[] = {
+    "/libavformat.so", "/libavcodec.so", "/libavutil.so", "/libswresample.so",
+    "/spurlupe-engine.so", "/libc.so", "/libm.so", "/libstdc++.so", "/libopenmpt.so", "/libgme.so",
+};
+constexpr std::size_t populated_step_bytes = 4 * 1024 * 1024;
 
-void touch_heap() {
+bool request_waiting() {
+    pollfd link{child_link_fd, POLLIN, 0};
+    return ::poll(&link, 1, 0) != 0;
+}
+
+struct Range {
+    std::uintptr_t start;
+    std::uintptr_t end;
+};
+
+bool is_analysis_library(const char* path) {
+    return std::any_of(std::begin(analysis_libraries), std::end(analysis_libraries),
+                       [path](const char* name) { return std::strstr(path, name) != nullptr; });
+}
+
+// The read-only segments (code, constant tables) of the analysis's libraries.
+std::vector<Range> read_only_segments() {
+    std::vector<Range> ranges;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            if (!info->dlpi_name || !is_analysis_library(info->dlpi_name))
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
+                    continue;
+                const std::uintptr_t page = static_cast<std::uintptr_t>(::getpagesize());
+                const std::uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
+                const std::uintptr_t end =
+                    (info->dlpi_addr + segment.p_vaddr + segment.p_memsz + page - 1) & ~(page - 1);
+                static_cast<std::vector<Range>*>(found)->push_back({start, end});
+            }
+            return 0;
+        },
+        &ranges);
+    return ranges;
+}
+
+// What the analysis would do first, done while the child waits, in steps: the request, when it
+// comes, ends it at the next step.
+void work_ahead() {
+    for (const Range& range : read_only_segments()) {
+        for (std::uintptr_t at = range.start; at < range.end; at += populated_step_bytes) {
+            if (request_waiting())
+                return;
+            const std::size_t length = std::min(populated_step_bytes, range.end - at);
+            // Fails on kernels before 5.14, which only costs the faults.
+            ::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_READ);
+        }
+    }
     // Freed blocks stay with the process instead of going back to the kernel at once.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * touched_heap_bytes));
     std::vector<void*> blocks;
-    for (std::size_t done = 0; done < touched_heap_bytes; done += touched_block_bytes) {
-        void* block = std::malloc(touched_block_bytes);
-        if (!block)
-            break;
-        std::memset(block, 0, touched_block_bytes);
-        blocks.push_back(block);
+    blocks.reserve(touched_heap_bytes / touched_block_bytes);
+    while (blocks.size() * touched_block_bytes < touched_heap_bytes && !request_waiting()) {
+        for (std::size_t i = 0; i < blocks_per_step; ++i) {
+            void* block = std::malloc(touched_block_bytes);
+            if (!block)
+                break;
+            std::memset(block, 0, touched_block_bytes);
+            blocks.push_back(block);
+        }
     }
     for (void* block : blocks)
         std::free(block);
@@ -141,18 +249,31 @@ void touch_heap() {
 
 [[noreturn]] void wait_for_request(const EngineInterface& engine, const SyscallFilter& filter,
                                    int link) {
-    if (!prepare_waiting_child() || ::dup2(link, waiting_link_fd) != waiting_link_fd ||
+    if (!prepare_waiting_child() || !limit_processor_time(analysis_seconds) ||
+        ::dup2(link, child_link_fd) != child_link_fd ||
         ::syscall(SYS_close_range, child_file_fd, child_socket_fd, 0) != 0 ||
-        ::syscall(SYS_close_range, waiting_link_fd + 1, ~0U, 0) != 0)
+        ::syscall(SYS_close_range, child_link_fd + 1, ~0U, 0) != 0 ||
+        !send_identity(child_link_fd))
         _exit(1);
-    touch_heap();
-    std::optional<Received> request = receive(waiting_link_fd, largest_request);
-    if (!request || request->bytes.empty() || request->fds.empty() || request->fds.size() > 2)
+    static ChildState state;
+    if (!filter.apply())
+        _exit(1);
+    work_ahead();
+    // The request's file and socket arrive on the lowest descriptors free, the child's own.
+    std::optional<Received> request = receive(child_link_fd, largest_request);
+    if (!request || request->bytes.empty() ||
+        static_cast<Request>(request->bytes[0]) != Request::Analyse ||
+        request->fds.size() != 2 || request->fds[0].get() != child_file_fd ||
+        request->fds[1].get() != child_socket_fd)
         _exit(0); // the worker has ended, or keeps this child no longer
-    const auto kind = static_cast<Request>(request->bytes[0]);
-    UniqueFd file = request->fds.size() == 2 ? std::move(request->fds[1]) : UniqueFd();
-    run_child(engine, filter, kind, request->bytes.substr(1), std::move(file),
-              std::move(request->fds[0]));
+    alarm(analysis_seconds);
+    std::optional<RegularFile> input = RegularFile::adopt(std::move(request->fds[0]));
+    request->fds[1].release();
+    if (!input)
+        _exit(1);
+    state.watcher.start(false);
+    answer(engine, Request::Analyse, request->bytes.substr(1), std::move(input), state.answers,
+           state.control);
 }
 
 } // namespace
@@ -174,8 +295,31 @@ std::optional<WaitingChild> WaitingChild::fork(const EngineInterface& engine,
     return WaitingChild(child, std::move(ours));
 }
 
-bool WaitingChild::hand(std::string_view request, std::span<const int> fds) {
-    return send_all(link_.get(), request, fds);
+bool WaitingChild::ready(int wait_ms) {
+    if (pidfd_.valid())
+        return true;
+    pollfd link{link_.get(), POLLIN, 0};
+    if (::poll(&link, 1, wait_ms) != 1)
+        return false;
+    std::optional<Received> identity = receive(link_.get(), 1, MSG_DONTWAIT);
+    if (!identity || identity->bytes.size() != 1 ||
+        identity->bytes[0] != static_cast<char>(Answer::Identity) || identity->fds.size() != 1)
+        return false;
+    pidfd_ = std::move(identity->fds[0]);
+    return true;
+}
+
+bool WaitingChild::hand(std::string_view request, int file, int socket) {
+    if (!ready(ready_wait_ms))
+        return false;
+    const int identity[] = {pidfd_.get()};
+    const char identity_byte = static_cast<char>(Answer::Identity);
+    // A library that has gone leaves the child to end with its link.
+    if (send_all(socket, {&identity_byte, 1}, identity, MSG_NOSIGNAL)) {
+        const int fds[] = {file, socket};
+        send_all(link_.get(), request, fds);
+    }
+    return true;
 }
 
 } // namespace medialib::worker

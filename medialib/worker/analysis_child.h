@@ -6,7 +6,9 @@
 #include "worker_protocol.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace medialib::worker {
@@ -16,17 +18,24 @@ namespace medialib::worker {
 [[noreturn]] void run_child(const EngineInterface& engine, const SyscallFilter& filter,
                             Request kind, const std::string& name, UniqueFd file, UniqueFd socket);
 
-// A child forked ahead of its request, so that a request costs a message rather than a fork:
-// it has closed every descriptor but its link to the worker, set the limits every request
-// shares (all but the time, which depends on the request) and touched its heap, and waits.
-// The request's kind, name and descriptors go to it as the worker received them; from there on
-// it is run_child's. It ends when its link closes unused.
+// A child forked ahead of the next direct open, so that the request costs messages rather than
+// a fork and a confinement: it confines itself as far as a direct open will be (every
+// descriptor but its link to the worker closed, the limits of a direct open set but its wall
+// time, the stop watcher started, the filter on), tells the worker its pidfd, and, until the
+// request comes, does ahead what the analysis would otherwise do first (the page tables for the
+// libraries' code, pages for its heap). It ends when its link closes unused.
 class WaitingChild {
   public:
     static std::optional<WaitingChild> fork(const EngineInterface& engine,
                                             const SyscallFilter& filter);
-    // False when the child is gone; the request is then still the caller's.
-    bool hand(std::string_view request, std::span<const int> fds);
+
+    // Whether the child is confined and waits, waiting up to wait_ms for it to say so. False for
+    // one that failed or has gone.
+    bool ready(int wait_ms);
+    // Gives the library the child's pidfd on socket (its Identity, as a child forked for the
+    // request sends it) and the child the request with its file and socket. False when the child
+    // is not ready: nothing was sent then, and the request is still the caller's.
+    bool hand(std::string_view request, int file, int socket);
     pid_t pid() const { return pid_; }
 
   private:
@@ -34,6 +43,7 @@ class WaitingChild {
 
     pid_t pid_;
     UniqueFd link_;
+    UniqueFd pidfd_; // once the child said it is ready
 };
 
 } // namespace medialib::worker

@@ -55,15 +55,18 @@ bool confine_child(int file, int socket, ChildLimits limits) {
         return false;
     if (::syscall(SYS_close_range, child_socket_fd + 1, ~0U, 0) != 0)
         return false;
-    bool limited = true;
-    if (limits.seconds > 0) {
-        // SIGXCPU at the soft limit ends the child; the hard limit's SIGKILL follows a second
-        // later should it be caught.
-        const rlimit processor{limits.seconds, limits.seconds + 1};
-        limited &= setrlimit(RLIMIT_CPU, &processor) == 0;
+    if (!limit_processor_time(limits.seconds))
+        return false;
+    if (limits.seconds > 0)
         alarm(limits.seconds);
-    }
-    return limited;
+    return true;
+}
+
+bool limit_processor_time(unsigned seconds) {
+    if (seconds == 0)
+        return true;
+    const rlimit processor{seconds, seconds + 1};
+    return setrlimit(RLIMIT_CPU, &processor) == 0;
 }
 
 } // namespace medialib::worker

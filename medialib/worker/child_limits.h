@@ -5,6 +5,9 @@ namespace medialib::worker {
 // The descriptors a child keeps; every other one is closed before it reads a byte.
 inline constexpr int child_file_fd = 3;
 inline constexpr int child_socket_fd = 4;
+// A child forked ahead keeps its link to the worker here, above the request's descriptors, and
+// receives them from it onto child_file_fd and child_socket_fd, the lowest it has free.
+inline constexpr int child_link_fd = 5;
 
 // What one analysis may spend, enforced by the kernel.
 struct ChildLimits {
@@ -24,6 +27,10 @@ bool confine_child(int file, int socket, ChildLimits limits);
 // What confine_child sets that no request changes, for a child forked ahead of its request:
 // ends with the worker, no core dump, the memory limits. False when any of it failed.
 bool prepare_waiting_child();
+
+// The processor time limit: SIGXCPU at the soft limit ends the child; the hard limit's SIGKILL
+// follows a second later should it be caught. 0 sets none.
+bool limit_processor_time(unsigned seconds);
 
 // The memory each analysis may map for its data (RLIMIT_DATA, which counts private mappings):
 // a direct open of a 10 GiB MP4 keeps a 415 MiB index.

@@ -89,7 +89,7 @@ scmp_datum_t datum(long value) {
     return static_cast<scmp_datum_t>(value);
 }
 
-bool add_rules(scmp_filter_ctx context, int answer_socket) {
+bool add_rules(scmp_filter_ctx context, int answer_socket, int request_link) {
     // A call of another architecture (a 32-bit one) ends the whole child, not just its thread.
     bool built = seccomp_attr_set(context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0;
     for (int call : always_allowed)
@@ -98,8 +98,12 @@ bool add_rules(scmp_filter_ctx context, int answer_socket) {
         for (int fd : {answer_socket, STDERR_FILENO})
             built &= allow(context, call, {SCMP_A0(SCMP_CMP_EQ, datum(fd))});
     }
-    // The stop byte, from the answer socket only.
+    // The stop byte, from the answer socket only; the request, from the worker's link only.
     built &= allow(context, SCMP_SYS(recvfrom), {SCMP_A0(SCMP_CMP_EQ, datum(answer_socket))});
+    built &= allow(context, SCMP_SYS(recvmsg), {SCMP_A0(SCMP_CMP_EQ, datum(request_link))});
+    // The wall-time bound of a child forked ahead, which starts with its request: a signal to
+    // itself, in time.
+    built &= allow(context, SCMP_SYS(alarm), {});
     // glibc's fstat: a descriptor of the child's and the empty path. A path the kernel would
     // look up instead is refused where it is relative; an absolute one gives its metadata only.
     built &= allow(
@@ -134,9 +138,9 @@ std::vector<sock_filter> compile(scmp_filter_ctx context) {
 
 } // namespace
 
-SyscallFilter::SyscallFilter(int answer_socket) {
+SyscallFilter::SyscallFilter(int answer_socket, int request_link) {
     FilterContext context;
-    if (context.get() && add_rules(context.get(), answer_socket))
+    if (context.get() && add_rules(context.get(), answer_socket, request_link))
         program_ = compile(context.get());
 }
 

@@ -14,8 +14,9 @@ namespace medialib::worker {
 class SyscallFilter {
   public:
     // answer_socket: the only descriptor the child may write to, besides standard error for
-    // the sanitizers' reports.
-    explicit SyscallFilter(int answer_socket);
+    // the sanitizers' reports. request_link: the only one it may receive descriptors from (a
+    // child forked ahead takes its request there once confined: the worker's file and socket).
+    SyscallFilter(int answer_socket, int request_link);
 
     bool valid() const { return !program_.empty(); }
     // Switches the filter on for every thread of the calling process, for good. A call of

@@ -1,6 +1,7 @@
 // spurlupe-worker: started by MediaInfo.so at its first Open with its socket on descriptor 3 and
 // the engine's path as its argument. Loads the engine (and with it FFmpeg) once, then serves each
-// request in a child of its own (analysis_child.h), forked ahead of it, parsing nothing itself.
+// request in a child of its own (analysis_child.h), a direct open in one forked and confined
+// ahead of it, parsing nothing itself.
 // Ends when MediaInfo.so's end of the socket closes, which the kernel does also when that process
 // ends in any way; MediaInfo.so kills it when it goes in an orderly way.
 #include "analysis_child.h"
@@ -11,9 +12,11 @@
 #include "worker_protocol.h"
 
 #include <csignal>
+#include <algorithm>
 #include <dlfcn.h>
 #include <iconv.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -61,7 +64,9 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
         why = std::string(path) + ": not a regular file";
         return nullptr;
     }
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound: most of FFmpeg's hundred-odd libraries are never called, and resolving
+    // their symbols up front would cost every program's first analysis a millisecond or two.
+    void* library = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char* error = dlerror();
         why = error ? error : std::string(path) + ": cannot be loaded";
@@ -78,17 +83,103 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
     return table;
 }
 
-// Hands each request to the child forked ahead for it (or, when none could be had, to one forked
-// now), and forks the next one once the request is on its way. Every request is acknowledged
-// before anything else is done with it: MediaInfo.so replaces a worker that does not.
+// Children kept waiting for direct opens: two, so that one that follows another at once still
+// finds one ready while the worker forks the next.
+constexpr std::size_t children_ahead = 2;
+
+bool request_waiting() {
+    pollfd socket{library_socket, POLLIN, 0};
+    return ::poll(&socket, 1, 0) != 0;
+}
+
+// Opens the decoders once, one per step, so that the children forked afterwards find their
+// static tables filled; each step takes at most a few milliseconds.
+class DecoderWarmUp {
+  public:
+    explicit DecoderWarmUp(const EngineInterface& engine) : engine_(engine) {}
+
+    bool finished() const { return finished_; }
+    // One decoder; false once there are none left.
+    bool step() {
+        finished_ = finished_ || !engine_.warm_next_decoder(&position_);
+        return !finished_;
+    }
+
+  private:
+    const EngineInterface& engine_;
+    void* position_ = nullptr;
+    bool finished_ = false;
+};
+
+// The children waiting for direct opens, and whether each was forked after the decoders were
+// warmed up: one forked before fills their tables itself, for every analysis it serves.
+class ChildrenAhead {
+  public:
+    ChildrenAhead(const EngineInterface& engine, const SyscallFilter& filter)
+        : engine_(engine), filter_(filter) {}
+
+    // One step of keeping children ahead: the missing one forked, or, once the tables are
+    // filled, one that lacks them replaced (the new one forked before the old one goes, so a
+    // request finds one ready meanwhile). False when there was nothing to do.
+    bool step(bool tables_filled) {
+        if (forking_fails)
+            return false;
+        const auto lacking = std::find_if(children_.begin(), children_.end(),
+                                          [](const Ahead& ahead) { return !ahead.tables_filled; });
+        if (children_.size() >= children_ahead && (!tables_filled || lacking == children_.end()))
+            return false;
+        std::optional<WaitingChild> child = WaitingChild::fork(engine_, filter_);
+        forking_fails = !child;
+        if (!child)
+            return false;
+        if (children_.size() >= children_ahead)
+            children_.erase(lacking);
+        children_.push_back({std::move(*child), tables_filled});
+        return true;
+    }
+
+    // Hands a direct open to a waiting child, one ready with the tables filled first; false
+    // when none would take it.
+    bool hand(const Received& request) {
+        std::stable_partition(children_.begin(), children_.end(), [](Ahead& ahead) {
+            return ahead.tables_filled && ahead.child.ready(0);
+        });
+        while (!children_.empty()) {
+            WaitingChild child = std::move(children_.front().child);
+            children_.erase(children_.begin());
+            if (child.hand(request.bytes, request.fds[1].get(), request.fds[0].get()))
+                return true;
+        }
+        return false;
+    }
+
+    // A failed fork is tried again at the next request, not in a loop.
+    bool forking_fails = false;
+
+  private:
+    struct Ahead {
+        WaitingChild child;
+        bool tables_filled;
+    };
+
+    const EngineInterface& engine_;
+    const SyscallFilter& filter_;
+    std::vector<Ahead> children_;
+};
+
+// Serves requests first; between them keeps children waiting ahead and warms the decoders up, a
+// step at a time. Every request is acknowledged before anything else is done with it:
+// MediaInfo.so replaces a worker that does not.
 void serve(const EngineInterface& engine, const SyscallFilter& filter) {
-    std::optional<WaitingChild> ahead;
+    ChildrenAhead ahead(engine, filter);
+    DecoderWarmUp warm_up(engine);
     for (;;) {
-        if (!ahead)
-            ahead = WaitingChild::fork(engine, filter);
+        if (!request_waiting() && (ahead.step(warm_up.finished()) || warm_up.step()))
+            continue;
         std::optional<Received> request = receive(library_socket, largest_request);
         if (!request || request->bytes.empty())
             return; // MediaInfo.so's end is closed
+        ahead.forking_fails = false;
         // [kind, name...] with the answer socket and, but for the decoder list, the file.
         if (request->fds.empty() || request->fds.size() > 2)
             continue;
@@ -98,11 +189,10 @@ void serve(const EngineInterface& engine, const SyscallFilter& filter) {
         const char accepted = static_cast<char>(Answer::Accepted);
         if (!send_all(request->fds[0].get(), {&accepted, 1}))
             continue; // MediaInfo.so has given up on it
-        std::vector<int> fds;
-        for (const UniqueFd& fd : request->fds)
-            fds.push_back(fd.get());
-        const bool handed = ahead && ahead->hand(request->bytes, fds);
-        ahead.reset(); // used, or gone
+        // A whole-file read runs for seconds and has limits of its own: it gets a child forked
+        // for it, as does whatever no waiting child takes.
+        const bool handed =
+            kind == Request::Analyse && request->fds.size() == 2 && ahead.hand(*request);
         if (!handed && ::fork() == 0) {
             UniqueFd file = request->fds.size() == 2 ? std::move(request->fds[1]) : UniqueFd();
             run_child(engine, filter, kind, request->bytes.substr(1), std::move(file),
@@ -133,7 +223,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const CharacterSets character_sets; // loaded for the worker's life
-    const SyscallFilter filter(child_socket_fd);
+    const SyscallFilter filter(child_socket_fd, child_link_fd);
     if (!filter.valid()) {
         send_all(library_socket, "the system-call filter cannot be built");
         return 1;

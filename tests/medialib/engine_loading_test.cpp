@@ -179,21 +179,16 @@ TEST_P(EngineLoading, AStoppedWorkerIsReplaced) {
     EXPECT_FALSE(alive(pids[0]));
 }
 
-// The worker keeps a child forked ahead of the next request, confined as far as no request
-// changes it (its descriptors closed, the memory limit set, no time limit yet: that depends on
-// the request), and hands it the next request instead of forking then.
-TEST_P(EngineLoading, AChildWaitsConfinedForTheNextRequest) {
-#if defined(__SANITIZE_THREAD__)
-    // The probe knows the waiting child by its one thread; ThreadSanitizer's runtime gives every
-    // process it runs in a background thread of its own.
-    GTEST_SKIP() << "ThreadSanitizer gives the waiting child a second thread";
-#endif
+// The worker keeps children forked ahead of the next direct open, confined as a direct open is
+// (its descriptors closed, the filter on, the memory limits and its 3 s of processor time set),
+// and hands the next request to one of them instead of forking then.
+TEST_P(EngineLoading, ChildrenWaitConfinedForTheNextRequest) {
     const Prozessergebnis run = probe({library(), "waiting", fixture("h264_6aac.mkv")});
     ASSERT_EQ(run.status, 0) << run.fehler;
     EXPECT_EQ(Werte(run.ausgabe, "Format"), (std::vector<std::string>{"Matroska", "Matroska"}));
     EXPECT_EQ(Werte(run.ausgabe, "waiting"), (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(Wert(run.ausgabe, "waiting_served"), "1");
-    EXPECT_EQ(Wert(run.ausgabe, "waiting_cpu_limit"), "unlimited");
+    EXPECT_EQ(Wert(run.ausgabe, "waiting_cpu_limit"), "3");
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_EQ(Wert(run.ausgabe, "waiting_data_limit"), "536870912");
 #endif

@@ -18,7 +18,7 @@
 //                                           twice more
 //   engine_probe LIBRARY exit_stopped FILE  opens FILE, stops the worker and exits
 //   engine_probe LIBRARY waiting FILE       opens FILE twice, and after each open describes the
-//                                           child the worker keeps waiting for the next request
+//                                           children the worker keeps waiting for the next request
 //   engine_probe LIBRARY short_of_descriptors FILE   opens FILE with two descriptors left to
 //                                           the process, then again with plenty
 #include "process_tree.h"
@@ -328,21 +328,33 @@ std::string soft_limit(pid_t pid, const std::string& name) {
     return "";
 }
 
-// The worker's child that waits for the next request: one thread (a child at work runs its
-// watcher beside), all but its link to the worker closed (standard input, output and error
-// stay). Looked for for up to a second; 0 when none shows.
-pid_t waiting_child() {
+// Whether the process runs under a syscall filter.
+bool confined(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Seccomp:"))
+            return line.find('2') != std::string::npos;
+    return false;
+}
+
+// The worker's children that wait for the next request, confined: all but their link to the
+// worker closed (standard input, output and error stay; a child at work has its file and socket
+// too). Looked for for up to a second; none when none shows.
+std::vector<pid_t> waiting_children() {
     const std::vector<std::string> started = workers();
     for (int tries = 0; started.size() == 1 && tries < 100; ++tries) {
+        std::vector<pid_t> found;
         for (const Process& process : processes()) {
             const std::string proc = "/proc/" + std::to_string(process.pid);
             if (std::to_string(process.parent) == started.front() && process.state != 'Z' &&
-                entries(proc + "/task") == 1 && entries(proc + "/fd") == 4)
-                return process.pid;
+                entries(proc + "/fd") == 4 && confined(process.pid))
+                found.push_back(process.pid);
         }
+        if (!found.empty())
+            return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return 0;
+    return {};
 }
 
 bool ends_within_a_second(pid_t pid) {
@@ -359,15 +371,20 @@ bool ends_within_a_second(pid_t pid) {
 
 int waiting(const Library& library, const char* file) {
     open_and_print(library, file);
-    const pid_t first = waiting_child();
-    std::printf("waiting=%d\n", first > 0 ? 1 : 0);
-    std::printf("waiting_cpu_limit=%s\n", soft_limit(first, "Max cpu time").c_str());
-    std::printf("waiting_data_limit=%s\n", soft_limit(first, "Max data size").c_str());
+    const std::vector<pid_t> first = waiting_children();
+    std::printf("waiting=%d\n", first.empty() ? 0 : 1);
+    const pid_t one = first.empty() ? 0 : first.front();
+    std::printf("waiting_cpu_limit=%s\n", soft_limit(one, "Max cpu time").c_str());
+    std::printf("waiting_data_limit=%s\n", soft_limit(one, "Max data size").c_str());
     open_and_print(library, file);
-    // The request went to the child that waited for it, which ended with its answer.
-    std::printf("waiting_served=%d\n", first > 0 && ends_within_a_second(first) ? 1 : 0);
-    const pid_t second = waiting_child();
-    std::printf("waiting=%d\n", second > 0 && second != first ? 1 : 0);
+    // The request went to a child that waited for it, which ended with its answer.
+    const bool served = std::any_of(first.begin(), first.end(), ends_within_a_second);
+    std::printf("waiting_served=%d\n", served ? 1 : 0);
+    const std::vector<pid_t> second = waiting_children();
+    const bool renewed = std::any_of(second.begin(), second.end(), [&first](pid_t pid) {
+        return std::find(first.begin(), first.end(), pid) == first.end();
+    });
+    std::printf("waiting=%d\n", renewed ? 1 : 0);
     return 0;
 }
 

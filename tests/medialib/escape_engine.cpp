@@ -217,6 +217,10 @@ const std::string& no_decoders() {
     return none;
 }
 
+bool warm_nothing(void**) {
+    return false;
+}
+
 std::optional<medialib::MeasuredRates> measure_nothing(RegularFile, const std::string&,
                                                        medialib::ScanControl&) {
     return std::nullopt;
@@ -227,6 +231,7 @@ constexpr medialib::EngineInterface escape_table{
     sizeof(medialib::EngineInterface),
     analyse,
     no_decoders,
+    warm_nothing,
     measure_nothing,
 };
 

@@ -320,14 +320,15 @@ TEST(Measure, AStopEndsOneOfTwoRunningMeasurementsOnly) {
 // once the opens' children have ended.
 pid_t measuring_child() {
     for (int tries = 0; tries < 300; ++tries) {
-        // The worker's children: the one reading, which runs its watcher thread beside, and
-        // the one it forked ahead for the next request, which has no second thread.
+        // The worker's children: the one reading, which has its file and its socket beside
+        // standard input, output and error, and those forked ahead for the next direct open,
+        // which have only their link to the worker.
         std::vector<pid_t> reading;
         for (const auto& [pid, depth] : descendants(::getpid())) {
-            const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+            const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
             std::error_code error;
-            const auto threads = std::distance(fs::directory_iterator(tasks, error), {});
-            if (depth == 2 && !error && threads > 1)
+            const auto open = std::distance(fs::directory_iterator(fds, error), {});
+            if (depth == 2 && !error && open == 5)
                 reading.push_back(pid);
         }
         if (reading.size() == 1)
