@@ -145,6 +145,8 @@ std::size_t most_payload_bytes(Answer kind) {
         return 2 * sizeof(std::uint32_t) + most_streams * sizeof(std::int64_t) + 2 * (1 + 8) + 8;
     case Answer::Decoders:
         return most_decoder_list_bytes;
+    case Answer::Status:
+        return 32;
     case Answer::Accepted:
     case Answer::Identity:
         break; // single bytes, never frames

@@ -17,7 +17,7 @@
 // the request kind and the file's name (for its extension), with two descriptors: the file,
 // opened and checked by MediaInfo.so, and the analysis's own socket. The worker acknowledges
 // each request at once with the byte 'K' on the analysis's socket and hands it to a child of
-// its own, which answers over that socket and ends; the worker itself answers nothing else.
+// its own, which answers over that socket and ends; the worker itself answers only Status.
 // Before any request the worker sends one Start message: "1" when the engine is loaded, else
 // why it could not be.
 //
@@ -31,6 +31,7 @@ enum class Request : char {
     Analyse = 'A',  // answers Headers, then Report
     Rates = 'M',    // answers Progress frames, then Rates
     Decoders = 'D', // answers Decoders
+    Status = 'W',   // answers Status, from the worker itself: no child, no file
 };
 
 // A whole-file read: no time limit (the file's size and the user's stop bound it), progress
@@ -47,6 +48,7 @@ enum class Answer : char {
     Progress = 'P', // int32 progress (0..10000), int64 bytes read
     Rates = 'M',    // empty: none; else the measured rates (encode_rates)
     Decoders = 'L', // the decoder list's text
+    Status = 'W',   // "warming N" or "warmed N": the decoders warmed up so far, and whether all
 };
 
 inline constexpr char stop_byte = 'S';

@@ -124,6 +124,8 @@ struct ChildState {
     case Request::Decoders:
         answers.send(Answer::Decoders, engine.decoder_list());
         break;
+    case Request::Status:
+        break; // the worker's own
     }
     _exit(0);
 }

@@ -11,8 +11,9 @@
 #include "regular_file.h"
 #include "worker_protocol.h"
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <iconv.h>
 #include <linux/close_range.h>
@@ -87,9 +88,9 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
 // finds one ready while the worker forks the next.
 constexpr std::size_t children_ahead = 2;
 
-bool request_waiting() {
+bool request_waiting(int wait_ms = 0) {
     pollfd socket{library_socket, POLLIN, 0};
-    return ::poll(&socket, 1, 0) != 0;
+    return ::poll(&socket, 1, wait_ms) != 0;
 }
 
 // Opens the decoders once, one per step, so that the children forked afterwards find their
@@ -102,14 +103,26 @@ class DecoderWarmUp {
     // One decoder; false once there are none left.
     bool step() {
         finished_ = finished_ || !engine_.warm_next_decoder(&position_);
+        steps_ += finished_ ? 0 : 1;
         return !finished_;
+    }
+    std::string status() const {
+        return (finished_ ? "warmed " : "warming ") + std::to_string(steps_);
     }
 
   private:
     const EngineInterface& engine_;
     void* position_ = nullptr;
+    int steps_ = 0;
     bool finished_ = false;
 };
+
+// A pause after each warm-up step, from SPURLUPE_WARM_UP_PAUSE_MS: lets a test see the warm-up
+// under way. A request ends the pause at once.
+int warm_up_pause_ms() {
+    const char* pause = std::getenv("SPURLUPE_WARM_UP_PAUSE_MS");
+    return pause ? std::clamp(std::atoi(pause), 0, 60000) : 0;
+}
 
 // The children waiting for direct opens, and whether each was forked after the decoders were
 // warmed up: one forked before fills their tables itself, for every analysis it serves.
@@ -173,9 +186,19 @@ class ChildrenAhead {
 void serve(const EngineInterface& engine, const SyscallFilter& filter) {
     ChildrenAhead ahead(engine, filter);
     DecoderWarmUp warm_up(engine);
+    const int pause_ms = warm_up_pause_ms();
+    bool warmed_last = false;
     for (;;) {
-        if (!request_waiting() && (ahead.step(warm_up.finished()) || warm_up.step()))
-            continue;
+        if (!request_waiting(warmed_last ? pause_ms : 0)) {
+            warmed_last = false;
+            if (ahead.step(warm_up.finished()))
+                continue;
+            if (warm_up.step()) {
+                warmed_last = true;
+                continue;
+            }
+        }
+        warmed_last = false;
         std::optional<Received> request = receive(library_socket, largest_request);
         if (!request || request->bytes.empty())
             return; // MediaInfo.so's end is closed
@@ -184,11 +207,16 @@ void serve(const EngineInterface& engine, const SyscallFilter& filter) {
         if (request->fds.empty() || request->fds.size() > 2)
             continue;
         const auto kind = static_cast<Request>(request->bytes[0]);
-        if (kind != Request::Analyse && kind != Request::Decoders && !reads_whole_file(kind))
+        if (kind != Request::Analyse && kind != Request::Decoders && kind != Request::Status &&
+            !reads_whole_file(kind))
             continue;
         const char accepted = static_cast<char>(Answer::Accepted);
         if (!send_all(request->fds[0].get(), {&accepted, 1}))
             continue; // MediaInfo.so has given up on it
+        if (kind == Request::Status) {
+            send_frame(request->fds[0].get(), Answer::Status, warm_up.status());
+            continue;
+        }
         // A whole-file read runs for seconds and has limits of its own: it gets a child forked
         // for it, as does whatever no waiting child takes.
         const bool handed =
