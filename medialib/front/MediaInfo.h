@@ -73,9 +73,12 @@
  * (posix_spawn, safe in a process with threads), which checks that the engine is a regular file,
  * loads it and FFmpeg once, and then parses nothing itself: for each Open, and for each
  * whole-file read (a play-time scan, a Measure), it hands the request to a child of its own,
- * forked ahead of the request and waiting, which reads that one file and ends. The library opens
- * the file itself (regular files only) and hands the child that descriptor alone; the answers
- * come back over a socket.
+ * which reads that one file and ends. For an Open the child was forked ahead and waits already
+ * confined (the limits and the filter below in place); a whole-file read gets one forked for it.
+ * Between requests the worker opens FFmpeg's decoders once each, a step at a time, so that the
+ * children forked afterwards find the decoders' static tables filled; a request is never kept
+ * waiting for more than one step. The library opens the file itself (regular files only) and
+ * hands the child that descriptor alone; the answers come back over a socket.
  * Loading MediaInfo.so and asking for its version or settings starts nothing and loads no
  * FFmpeg; the program's own process never maps FFmpeg at all. Concurrent Opens run in
  * concurrent children; concurrent first calls wait for one start. The worker ends when the
