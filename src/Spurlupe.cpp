@@ -26,14 +26,15 @@ int main(int argc, char* argv[]) {
     for (const std::string& datei : aufruf.dateien)
         if (!datei.empty())
             dateien.push_back(Dateipfad(datei));
-    QApplication anwendung(argc, argv);
-    RichteAnwendungEin();
-    // The library's worker loads FFmpeg on another processor while Qt builds the window when a
-    // file waits for it. Without one it starts once the window's first picture stands (under a
-    // tenth of a second), so that on two processors it does not slow that picture; the first
-    // file from the dialog comes later still.
+    // The library's worker loads FFmpeg on another processor while Qt starts and builds the
+    // window when a file waits for it: Qt's own start takes a quarter of the worker's. Without a
+    // file it starts once the window's first picture stands (under a tenth of a second), so that
+    // on two processors it does not slow that picture; the first file from the dialog comes
+    // later still.
     if (!dateien.empty())
         Medienbibliothek::StarteVorab();
+    QApplication anwendung(argc, argv);
+    RichteAnwendungEin();
     TForm1 Form1;
     // The windows for further files step aside from the stored place, so that none hides
     // another; each stores where it stands when it closes, so the last one closed counts.
