@@ -271,9 +271,12 @@ const std::string& decoders_in_worker() {
 }
 
 // The warm-up is the worker's own business.
-constexpr EngineInterface in_worker{engine_interface_version, sizeof(EngineInterface),
-                                    analyse_in_worker,        decoders_in_worker,
-                                    nullptr,                  measure_rates_in_worker};
+constexpr EngineInterface in_worker{engine_interface_version,
+                                    sizeof(EngineInterface),
+                                    analyse_in_worker,
+                                    decoders_in_worker,
+                                    nullptr,
+                                    measure_rates_in_worker};
 
 } // namespace
 

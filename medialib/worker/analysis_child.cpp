@@ -177,8 +177,9 @@ constexpr std::size_t blocks_per_step = 16;
 // read-only tables it touches faults. These are the libraries a direct open runs in (two of
 // them through the probes of libavformat's module-music demuxers).
 constexpr const char* analysis_libraries[] = {
-    "/libavformat.so", "/libavcodec.so", "/libavutil.so", "/libswresample.so",
-    "/spurlupe-engine.so", "/libc.so", "/libm.so", "/libstdc++.so", "/libopenmpt.so", "/libgme.so",
+    "/libavformat.so",     "/libavcodec.so", "/libavutil.so", "/libswresample.so",
+    "/spurlupe-engine.so", "/libc.so",       "/libm.so",      "/libstdc++.so",
+    "/libopenmpt.so",      "/libgme.so",
 };
 constexpr std::size_t populated_step_bytes = 4 * 1024 * 1024;
 
@@ -254,8 +255,7 @@ void work_ahead() {
     if (!prepare_waiting_child() || !limit_processor_time(analysis_seconds) ||
         ::dup2(link, child_link_fd) != child_link_fd ||
         ::syscall(SYS_close_range, child_file_fd, child_socket_fd, 0) != 0 ||
-        ::syscall(SYS_close_range, child_link_fd + 1, ~0U, 0) != 0 ||
-        !send_identity(child_link_fd))
+        ::syscall(SYS_close_range, child_link_fd + 1, ~0U, 0) != 0 || !send_identity(child_link_fd))
         _exit(1);
     static ChildState state;
     if (!filter.apply())
@@ -264,9 +264,8 @@ void work_ahead() {
     // The request's file and socket arrive on the lowest descriptors free, the child's own.
     std::optional<Received> request = receive(child_link_fd, largest_request);
     if (!request || request->bytes.empty() ||
-        static_cast<Request>(request->bytes[0]) != Request::Analyse ||
-        request->fds.size() != 2 || request->fds[0].get() != child_file_fd ||
-        request->fds[1].get() != child_socket_fd)
+        static_cast<Request>(request->bytes[0]) != Request::Analyse || request->fds.size() != 2 ||
+        request->fds[0].get() != child_file_fd || request->fds[1].get() != child_socket_fd)
         _exit(0); // the worker has ended, or keeps this child no longer
     alarm(analysis_seconds);
     std::optional<RegularFile> input = RegularFile::adopt(std::move(request->fds[0]));

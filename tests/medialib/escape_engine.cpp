@@ -11,6 +11,7 @@
 //   read_stderr     read from descriptor 2
 //   executable      map memory that may be run
 //   pass_fd         pass the file's descriptor over the answer socket
+//   take_fd         receive descriptors from the answer socket, where the host could send them
 //   i386            make a 32-bit system call
 #include "child_limits.h"
 #include "engine_interface.h"
@@ -173,6 +174,20 @@ std::string pass_descriptor(const RegularFile& file) {
     return "passed";
 }
 
+std::string take_descriptor() {
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    char byte = 0;
+    iovec part{&byte, 1};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (::recvmsg(child_socket_fd, &message, MSG_DONTWAIT) < 0)
+        return refused(errno);
+    return "received";
+}
+
 std::string call_of_another_architecture() {
     long result = SYS_getpid;
     // int 0x80 is the 32-bit entry; 20 is its getpid.
@@ -199,6 +214,8 @@ std::string attempt(const std::string& name, const RegularFile& file) {
         return executable_memory();
     if (name == "pass_fd")
         return pass_descriptor(file);
+    if (name == "take_fd")
+        return take_descriptor();
     if (name == "i386")
         return call_of_another_architecture();
     return "no such attempt";

@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Attempt{"shared_gib", "refused ENOMEM"}, Attempt{"threads", "refused EPERM"},
                       Attempt{"read_stderr", "refused EBADF"},
                       Attempt{"executable", "refused EPERM"}, Attempt{"pass_fd", "refused EPERM"},
-                      Attempt{"frame_gib", ""}, Attempt{"streams_4m", ""}, Attempt{"i386", ""}),
+                      Attempt{"take_fd", "refused EPERM"}, Attempt{"frame_gib", ""},
+                      Attempt{"streams_4m", ""}, Attempt{"i386", ""}),
     [](const ::testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
 
 std::string open_file_limit(pid_t pid) {
