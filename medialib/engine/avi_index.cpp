@@ -15,9 +15,10 @@ namespace {
 // An AVI file holds a handful of top-level chunks; this bounds the walk on damaged files.
 constexpr int most_chunks_walked = 64;
 constexpr std::size_t index_entry_size = 16;
-// Index entries are read in blocks of this many bytes, so a long film's index (some MB) costs
-// no more memory than a short one's.
-constexpr std::size_t index_block_bytes = 64 * 1024;
+// Index entries are read in blocks of this many bytes, so a long film's index (tens of MB)
+// costs no more memory than a short one's. Smaller blocks cost more than the calls they add:
+// 64 KiB ones took 20 % longer over a 10 GiB file's 28 MB of video index.
+constexpr std::size_t index_block_bytes = 1024 * 1024;
 // An OpenDML index chunk's header up to its entries; a standard index entry (offset, size).
 constexpr std::size_t standard_index_header_size = 24;
 constexpr std::size_t standard_index_entry_size = 8;
@@ -64,10 +65,10 @@ bool belongs_to(const unsigned char* chunk_id, int stream_number) {
            chunk_id[1] == '0' + stream_number % 10;
 }
 
-// Calls each(entry) for every entry_size bytes of the count entries at offset, reading in
-// blocks. False when the file ends before them.
+// Calls each(entries, n) for the count entries of entry_size bytes at offset, n of them at a
+// time as each block is read. False when the file ends before them.
 template <typename Each>
-bool for_each_entry(const RegularFile& file, std::int64_t offset, std::int64_t count,
+bool for_each_block(const RegularFile& file, std::int64_t offset, std::int64_t count,
                     std::size_t entry_size, Each each) {
     std::vector<unsigned char> block;
     const std::int64_t per_block = static_cast<std::int64_t>(index_block_bytes / entry_size);
@@ -77,10 +78,41 @@ bool for_each_entry(const RegularFile& file, std::int64_t offset, std::int64_t c
         if (!read_exactly(file, offset + done * static_cast<std::int64_t>(entry_size), block.data(),
                           block.size()))
             return false;
-        for (std::size_t at = 0; at < block.size(); at += entry_size)
-            each(&block[at]);
+        each(block.data(), static_cast<std::size_t>(entries));
     }
     return true;
+}
+
+// Calls each(entry) for every entry; see for_each_block.
+template <typename Each>
+bool for_each_entry(const RegularFile& file, std::int64_t offset, std::int64_t count,
+                    std::size_t entry_size, Each each) {
+    return for_each_block(file, offset, count, entry_size,
+                          [&](const unsigned char* entries, std::size_t n) {
+                              for (std::size_t i = 0; i < n; ++i)
+                                  each(entries + i * entry_size);
+                          });
+}
+
+// The sum of the sizes that count standard index entries list. A long file's index lists
+// millions: four sums in locals, which the compiler keeps in registers and need not store
+// between entries as it would through a reference.
+std::int64_t standard_entries_bytes(const unsigned char* entries, std::size_t count) {
+    auto size = [&](std::size_t i) {
+        return static_cast<std::int64_t>(
+            little_endian_32(entries + i * standard_index_entry_size + 4) & size_mask);
+    };
+    std::int64_t sums[4] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        sums[0] += size(i);
+        sums[1] += size(i + 1);
+        sums[2] += size(i + 2);
+        sums[3] += size(i + 3);
+    }
+    for (; i < count; ++i)
+        sums[0] += size(i);
+    return sums[0] + sums[1] + sums[2] + sums[3];
 }
 
 std::optional<AviIndexedStream> idx1_stream(const RegularFile& file, int stream_number) {
@@ -160,11 +192,11 @@ bool add_standard_index(const RegularFile& file, std::int64_t offset, AviIndexed
         little_endian_32(header + 12),
         (chunk_size - static_cast<std::int64_t>(standard_index_header_size)) /
             static_cast<std::int64_t>(standard_index_entry_size));
-    return for_each_entry(file, offset + static_cast<std::int64_t>(sizeof header), count,
-                          standard_index_entry_size, [&](const unsigned char* entry) {
-                              const std::uint32_t size = little_endian_32(entry + 4) & size_mask;
-                              stream.bytes += size;
-                              ++stream.chunks;
+    return for_each_block(file, offset + static_cast<std::int64_t>(sizeof header), count,
+                          standard_index_entry_size,
+                          [&](const unsigned char* entries, std::size_t n) {
+                              stream.bytes += standard_entries_bytes(entries, n);
+                              stream.chunks += static_cast<std::int64_t>(n);
                           });
 }
 

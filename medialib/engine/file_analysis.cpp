@@ -296,19 +296,20 @@ bool declared_rate_is_computed(const AVFormatContext& context, const AVStream& s
     return is_mpeg4_family(context) || format_is(context, "dv") || (uncompressed && !is_riff);
 }
 
-// What an AVI file's indexes list for each of its streams. Read once per analysis, and only
-// after the headers' answers are out: a 10 GiB file's OpenDML indexes take tens of MiB.
+// What an AVI file's idx1 index lists for the first frames of each video stream. Read once per
+// analysis, and only after the headers' answers are out. The sums of every chunk are read per
+// stream where its rate asks for them (see chunk_index_rate).
 struct AviIndexes {
-    std::vector<std::optional<AviIndexedStream>> streams;
     std::vector<std::vector<std::uint32_t>> first_sizes;
 };
 
 AviIndexes read_avi_indexes(const MediaInput& input) {
     AviIndexes indexes;
     for (unsigned i = 0; i < input.context().nb_streams; ++i) {
-        const int number = input.context().streams[i]->index;
-        indexes.streams.push_back(avi_indexed_stream(input.file(), number));
-        indexes.first_sizes.push_back(avi_indexed_chunk_sizes(input.file(), number, frames_sized));
+        const AVStream& stream = *input.context().streams[i];
+        indexes.first_sizes.push_back(
+            is_video(stream) ? avi_indexed_chunk_sizes(input.file(), stream.index, frames_sized)
+                             : std::vector<std::uint32_t>());
     }
     return indexes;
 }
@@ -316,8 +317,8 @@ AviIndexes read_avi_indexes(const MediaInput& input) {
 // The rate of a track's chunks as an AVI file's indexes list them, over the track's duration:
 // for video one frame per chunk, empty ones included, else the stream's length from its header,
 // else the file's play time.
-std::int64_t chunk_index_rate(const std::optional<AviIndexedStream>& indexed,
-                              const AVStream& stream, std::optional<double> play_time) {
+std::int64_t indexed_rate(const std::optional<AviIndexedStream>& indexed, const AVStream& stream,
+                          std::optional<double> play_time) {
     if (!indexed)
         return 0;
     const AVRational frame_rate =
@@ -328,6 +329,15 @@ std::int64_t chunk_index_rate(const std::optional<AviIndexedStream>& indexed,
     else if (stream.duration > 0 && stream.time_base.num > 0 && stream.time_base.den > 0)
         seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
     return bits_per_second(static_cast<double>(indexed->bytes), seconds);
+}
+
+// indexed_rate, its indexes read when it is asked for: a 10 GiB file's take tens of MiB, and a
+// track whose header states its rate needs none of them.
+std::function<std::int64_t()> chunk_index_rate(const MediaInput& input, const AVStream& stream,
+                                               std::optional<double> play_time) {
+    return [&input, &stream, play_time] {
+        return indexed_rate(avi_indexed_stream(input.file(), stream.index), stream, play_time);
+    };
 }
 
 // Forgets the declared rates when their sum exceeds what the whole file carries.
@@ -410,8 +420,8 @@ void describe_file(const MediaInput& input, const FileStart& start, const AviInd
         const AVStream& stream = *context.streams[i];
         RateSurroundings surroundings{header_rate_is_exact(context, stream, start.mpeg_audio),
                                       is_audio(stream) ? start.mpeg_audio.header_bit_rate : 0,
-                                      avi ? chunk_index_rate(avi->streams[i], stream, play_time)
-                                          : 0,
+                                      avi ? chunk_index_rate(input, stream, play_time)
+                                          : std::function<std::int64_t()>(),
                                       sizes_listed,
                                       is_play_stream(stream) ? lone_rate : 0,
                                       declared_rate_is_computed(context, stream, is_riff)};

@@ -13,8 +13,10 @@ TrackRate exact_track_rate(const AVStream& stream, const RateSurroundings& surro
         if (std::int64_t declared = declared_bit_rate(*stream.codecpar); declared > 0)
             return {declared, RateSource::Declared, !surroundings.declared_is_computed};
     }
-    if (surroundings.chunk_index_rate > 0)
-        return {surroundings.chunk_index_rate, RateSource::ChunkIndex};
+    if (surroundings.chunk_index_rate) {
+        if (std::int64_t indexed = surroundings.chunk_index_rate(); indexed > 0)
+            return {indexed, RateSource::ChunkIndex};
+    }
     if (std::int64_t statistics = statistics_bit_rate(stream); statistics > 0)
         return {statistics, RateSource::Statistics, statistics_state_rate(stream)};
     if (surroundings.sizes_listed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -29,8 +30,8 @@ namespace medialib {
 //    track's duration (video: its chunks at the frame rate, empty ones,
 //    a dropped frame's each, included);
 //    chunk headers, padding and the indexes are no track's (the
-//    indexes are read whole: 8 to 16 bytes per chunk, a few MB for a
-//    film of some hours);
+//    indexes are read whole, 8 to 16 bytes per chunk, tens of MB for
+//    a 10 GiB file, and so only for a track that 1. leaves unknown);
 // 3. the container's per-track statistics: Matroska and WebM tags BPS,
 //    else NUMBER_OF_BYTES over DURATION, with or without a language
 //    suffix ("BPS-eng");
@@ -90,8 +91,9 @@ struct RateSurroundings {
     // give without the header frame, in place of libavformat's, which counts it; else 0.
     std::int64_t rate_header_rate = 0;
     // The sum of the sizes of the track's chunks as an AVI file's indexes list them, over the
-    // track's duration; 0 without an index.
-    std::int64_t chunk_index_rate = 0;
+    // track's duration; 0 without an index, none outside AVI. Asked for only where no header
+    // states the rate: a long file's indexes list millions of chunks.
+    std::function<std::int64_t()> chunk_index_rate;
     // The container's header lists every sample's size (MP4/MOV).
     bool sizes_listed = false;
     // The file's overall rate less its header bytes where the file holds this track alone;

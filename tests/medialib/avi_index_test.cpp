@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace medialib {
 namespace {
@@ -40,9 +41,9 @@ std::string list(const std::string& type, const std::string& content) {
     return chunk("LIST", type + content);
 }
 
-// A standard index chunk of stream 00 listing chunks of the given sizes; the top bit of the
-// second marks a frame that is no key frame, which is no part of its size.
-std::string standard_index(std::initializer_list<std::uint32_t> sizes) {
+// A standard index chunk of stream 00 listing chunks of the given sizes; a size's top bit marks
+// a frame that is no key frame, and is no part of its size.
+std::string standard_index(const std::vector<std::uint32_t>& sizes) {
     std::string data = le16(2) + std::string(1, '\0') + std::string(1, '\1') +
                        le32(static_cast<std::uint32_t>(sizes.size())) + "00dc" + le64(0) + le32(0);
     for (std::uint32_t size : sizes)
@@ -52,14 +53,16 @@ std::string standard_index(std::initializer_list<std::uint32_t> sizes) {
 
 struct Layout {
     bool super_index;
+    std::vector<std::uint32_t> first_sizes = {100, 0x80000000u | 200, 0};
+    std::vector<std::uint32_t> second_sizes = {300};
 };
 
 // RIFF AVI with one stream: its header list (with a super index pointing at two standard
 // indexes when asked for), a movi list holding the standard indexes, and an idx1 that lists
 // other sizes (50 + 70), as the first RIFF part's would.
-std::string avi_file(Layout layout) {
-    const std::string first = standard_index({100, 0x80000000u | 200, 0});
-    const std::string second = standard_index({300});
+std::string avi_file(const Layout& layout) {
+    const std::string first = standard_index(layout.first_sizes);
+    const std::string second = standard_index(layout.second_sizes);
     std::string strl_content = chunk("strh", std::string(56, '\0'));
     const std::size_t super_entries = 2;
     const std::size_t super_size = 8 + 24 + 16 * super_entries;
@@ -113,6 +116,26 @@ TEST(AviIndexedStream, TakesTheOpenDmlIndexesOverIdx1) {
     // 100 + 200 + 300; the empty chunk is a frame too, a dropped one.
     EXPECT_EQ(stream->bytes, 600);
     EXPECT_EQ(stream->chunks, 4);
+}
+
+// A 10 GiB file's standard index chunks list hundreds of thousands of entries each, read in
+// blocks and summed several at a time: no entry may be lost or counted twice at the seams.
+TEST(AviIndexedStream, SumsEveryEntryOfLongStandardIndexes) {
+    Layout layout{true, {}, {}};
+    std::int64_t bytes = 0;
+    for (std::uint32_t i = 0; i < 140000; ++i) {
+        const std::uint32_t size = i % 7 == 0 ? 0 : 1000 + i % 4099;
+        bytes += size;
+        layout.first_sizes.push_back(i % 3 == 0 ? size : 0x80000000u | size);
+    }
+    layout.second_sizes = {0x80000000u | 5, 6, 7};
+    TemporaryFile file(avi_file(layout));
+    std::optional<RegularFile> opened = RegularFile::open(file.path());
+    ASSERT_TRUE(opened);
+    std::optional<AviIndexedStream> stream = avi_indexed_stream(*opened, 0);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->bytes, bytes + 18);
+    EXPECT_EQ(stream->chunks, 140003);
 }
 
 TEST(AviIndexedStream, FallsBackToIdx1AndKeepsStreamsApart) {
