@@ -186,7 +186,8 @@ bool engine_usable(Clock::time_point deadline) {
 MediaReport analyse_in_worker(RegularFile file, const std::string& name, ScanControl* scan,
                               const HeaderAnswer&) {
     const Clock::time_point deadline = Clock::now() + analysis_time;
-    if (!engine_usable(deadline))
+    // No byte, nothing to analyse: not worth a worker's start.
+    if (file.size() == 0 || !engine_usable(deadline))
         return size_only(file.size());
     MediaReport answer = size_only(file.size());
     answer.mark_cut();
