@@ -69,9 +69,9 @@
  * The analysis engine, in a process of its own. Everything that needs FFmpeg lives in
  * spurlupe-engine.so, which must sit in the same folder as MediaInfo.so, beside the worker
  * program spurlupe-worker. At the first Open of a file that is not empty (or
- * MediaInfo_Info_Codecs), or earlier when the
- * program asks for it (MediaInfoA_Option "Worker_Start"), the library starts the worker
- * (posix_spawn, safe in a process with threads), which checks that the engine is a regular file,
+ * MediaInfo_Info_Codecs), or earlier when the program asks for it (MediaInfoA_Option
+ * "Worker_Start"), the library starts the worker (posix_spawn, safe in a process with
+ * threads), which checks that the engine is a regular file,
  * loads it and FFmpeg once, and then parses nothing itself: for each Open, and for each
  * whole-file read (a play-time scan, a Measure), it hands the request to a child of its own,
  * which reads that one file and ends. For an Open the child was forked ahead and waits already
