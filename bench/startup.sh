@@ -10,6 +10,10 @@
 #   filled window for FILE                 `Spurlupe FILE` when the program opens a file named on
 #                                          its command line; otherwise bench/first_analysis.cpp,
 #                                          the program's window opening FILE as soon as it is shown
+#   first file from the dialog, 1 s        bench/first_analysis.cpp with the worker started as
+#                                          the program starts it without a file, FILE opened
+#                                          1 000 ms after the window is shown: finished - mapped
+#                                          - 1000 is that open's own cost
 # Run by hand; nothing here is a test.
 #
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [PROGRAM_DIR] [FILE]
@@ -85,6 +89,7 @@ if [ "$(picture "$work/with/Spurlupe" "$file")" != "$(picture "$work/with/Spurlu
 else
     measure "window opening FILE at once (probe)" "$work/with/first_analysis" "$file"
 fi
+measure "first file from the dialog, 1 s" "$work/with/first_analysis" "$file" 1000
 
 bare_mapped=$(cut -d'|' -f2 <<<"${rows[0]}")
 printf '| %-38s | %9s | %6s | %11s | %14s |\n' "" "mapped ms" "×bare" "finished ms" "peak memory"

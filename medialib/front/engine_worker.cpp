@@ -101,6 +101,7 @@ class WorkerHolder {
             break;
         }
         report_failure(why);
+        process_->end();
         process_.reset();
         return nullptr;
     }
@@ -116,8 +117,10 @@ class WorkerHolder {
     // Replaces a worker that stalled, without waiting for the new one to load.
     void replace(const std::shared_ptr<WorkerProcess>& stalled) {
         std::lock_guard lock(mutex_);
-        if (stalled == process_)
+        if (stalled == process_) {
+            stalled->end();
             process_ = spawn();
+        }
     }
 
   private:

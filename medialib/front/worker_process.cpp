@@ -42,11 +42,9 @@ class SpawnAttributes {
     posix_spawnattr_t attributes_;
 };
 
-// Only when it has already gone: waiting for a killed worker to unmap FFmpeg's hundred-odd
-// libraries would hold up the program's exit by milliseconds. One that has not gone yet is
-// left to the program's exit (ECHILD when the program ignores SIGCHLD: the kernel reaps then).
-void reap_if_gone(pid_t pid) {
-    while (::waitpid(pid, nullptr, WNOHANG) < 0 && errno == EINTR) {
+// ECHILD when the program ignores SIGCHLD: the kernel has reaped it then.
+void reap(pid_t pid, int options) {
+    while (::waitpid(pid, nullptr, options) < 0 && errno == EINTR) {
     }
 }
 
@@ -126,9 +124,21 @@ WorkerProcess::State WorkerProcess::ready(std::chrono::milliseconds wait, std::s
 
 WorkerProcess::~WorkerProcess() {
     socket_ = UniqueFd();
+    if (pid_ <= 0)
+        return;
     // Killed rather than waited for: it may be busy or stopped, and has nothing to finish.
+    // Waiting for it to unmap FFmpeg's hundred-odd libraries would hold up the program's exit
+    // by milliseconds; one not gone yet is left to that exit.
     ::kill(pid_, SIGKILL);
-    reap_if_gone(pid_);
+    reap(pid_, WNOHANG);
+}
+
+void WorkerProcess::end() {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    reap(pid_, 0);
+    pid_ = 0; // gone: its number may be another process's now
 }
 
 WorkerProcess::Requested WorkerProcess::request(worker::Request kind, const std::string& name,

@@ -24,6 +24,9 @@ class WorkerProcess {
                                                 const std::string& engine_path,
                                                 bool report_to_standard_error, std::string& why);
     ~WorkerProcess();
+    // Kills the worker and waits until it has gone: for one replaced while the program runs,
+    // which would otherwise stay behind as a zombie until the program ends.
+    void end();
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;
 
