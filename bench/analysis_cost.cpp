@@ -2,16 +2,17 @@
 // in a library without a worker, loads the engine in-process) and the later Opens of the same
 // file, through the MediaInfo.so given. bench/analysis_cost.sh compares two libraries with it.
 //
-// Usage: analysis_cost LIBRARY FILE [LATER]   prints "first_ms=X", "later_ms=Y" (median of
-//                                             LATER opens, default 50) and "worst5_ms=Z" (the
-//                                             slowest of the first five later opens, which a
-//                                             worker busy after the first would show)
+// Usage: analysis_cost LIBRARY FILE [LATER [PAUSE_MS]]
+//   prints "first_ms=X", "later_ms=Y" (median of LATER opens, default 50) and "worst5_ms=Z" (the
+//   slowest of the first five later opens, which a worker busy after the first would show). The
+//   later opens follow each other at once, or PAUSE_MS apart, as a person opens files.
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,10 +47,13 @@ int main(int argc, char** argv) {
     if (!open || !close || !get)
         return 1;
     const int later = argc > 3 ? std::atoi(argv[3]) : 50;
+    const auto pause = std::chrono::milliseconds(argc > 4 ? std::atoi(argv[4]) : 0);
     std::printf("first_ms=%.2f\n", open_ms(open, close, get, argv[2]));
     std::vector<double> times;
-    for (int i = 0; i < later; ++i)
+    for (int i = 0; i < later; ++i) {
+        std::this_thread::sleep_for(pause);
         times.push_back(open_ms(open, close, get, argv[2]));
+    }
     if (!times.empty())
         std::printf(
             "worst5_ms=%.2f\n",

@@ -7,6 +7,9 @@
 # worst5: the slowest of the first five later opens. The last two columns: ours minus the other.
 # Run by hand; nothing here is a test.
 #
+# PAUSE_MS=N in the environment spaces the later opens N ms apart, as a person opens files: the
+# worker then has its children ready and its warm-up done between them.
+#
 # Usage: bench/analysis_cost.sh BUILD_DIR [OTHER_LIBRARY] [RUNS] [FILE...]
 #   OTHER_LIBRARY  default (or ""): BUILD_DIR/in_process/MediaInfo.so
 #   default files: the fixtures xvid_mp3.avi, h264_6aac.mkv, clip.mp4, mpeg2_mp2.ts, tone.mp3
@@ -39,8 +42,8 @@ printf '%-16s %11s %11s %11s %11s %11s %11s %9s %9s\n' file first_other first_ou
 for file in "${files[@]}"; do
     of=() uf=() ol=() ul=() ow=() uw=()
     for _ in $(seq "$runs"); do
-        other_out=$("$cost" "$other" "$file")
-        our_out=$("$cost" "$ours" "$file")
+        other_out=$("$cost" "$other" "$file" 50 "${PAUSE_MS:-0}")
+        our_out=$("$cost" "$ours" "$file" 50 "${PAUSE_MS:-0}")
         of+=("$(value first_ms "$other_out")") uf+=("$(value first_ms "$our_out")")
         ol+=("$(value later_ms "$other_out")") ul+=("$(value later_ms "$our_out")")
         ow+=("$(value worst5_ms "$other_out")") uw+=("$(value worst5_ms "$our_out")")
