@@ -89,7 +89,8 @@ if [ "$(picture "$work/with/Spurlupe" "$file")" != "$(picture "$work/with/Spurlu
 else
     measure "window opening FILE at once (probe)" "$work/with/first_analysis" "$file"
 fi
-measure "first file from the dialog, 1 s" "$work/with/first_analysis" "$file" 1000
+# The picture stands still for the second before the click: the timer waits longer for it.
+measure "first file from the dialog, 1 s" -s 1500 "$work/with/first_analysis" "$file" 1000
 
 bare_mapped=$(cut -d'|' -f2 <<<"${rows[0]}")
 printf '| %-38s | %9s | %6s | %11s | %14s |\n' "" "mapped ms" "×bare" "finished ms" "peak memory"
