@@ -84,9 +84,11 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
     return table;
 }
 
-// Children kept waiting for direct opens: two, so that one that follows another at once still
-// finds one ready while the worker forks the next.
-constexpr std::size_t children_ahead = 2;
+// Children kept waiting for direct opens: three, so that opens that follow each other at once
+// still find one ready, its work ahead done, while the worker forks the next (measured: two
+// leave an open of a small Matroska or MP4 file 0.4 to 0.6 ms slower). Each costs about 6 MiB
+// of its own while it waits.
+constexpr std::size_t children_ahead = 3;
 
 bool request_waiting(int wait_ms = 0) {
     pollfd socket{library_socket, POLLIN, 0};
