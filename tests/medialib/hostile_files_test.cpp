@@ -85,11 +85,15 @@ const std::string& warm_up_file() {
 // set modules the worker loads for its children, the worker's compiled filter, what the
 // driver reads of /proc, and the machine's layout under /sys/devices/system that the
 // sanitizers' runtime reads as a process starts.
+// Besides the libraries themselves: the configuration that two of the libraries FFmpeg links
+// (GnuTLS, libgcrypt) read in their constructors, while the worker loads the engine; a sample
+// taken in that moment sees it open.
 bool opened_to_load(const std::string& path) {
     return path.ends_with(".so") || path.find(".so.") != std::string::npos ||
            path.ends_with("/spurlupe-worker") || path.starts_with("/memfd:filter") ||
            path == "/etc/ld.so.cache" || path.find("/gconv/") != std::string::npos ||
-           path.starts_with("/proc") || path.starts_with("/sys/devices/system/");
+           path.starts_with("/proc") || path.starts_with("/sys/devices/system/") ||
+           path == "/etc/gnutls/config" || path == "/etc/gcrypt/hwf.deny";
 }
 
 // What a worker process may hold: the file under analysis (once), its sockets, its pidfds,
