@@ -325,6 +325,20 @@ std::optional<Received> receive(int socket, std::size_t most, int flags) {
     return received;
 }
 
+bool send_identity(int socket, int pidfd) {
+    const int identity[] = {pidfd};
+    const char byte = static_cast<char>(Answer::Identity);
+    return send_all(socket, {&byte, 1}, identity);
+}
+
+std::optional<UniqueFd> receive_identity(int socket) {
+    std::optional<Received> identity = receive(socket, 1, MSG_DONTWAIT);
+    if (!identity || identity->bytes.size() != 1 ||
+        identity->bytes[0] != static_cast<char>(Answer::Identity) || identity->fds.size() != 1)
+        return std::nullopt;
+    return std::move(identity->fds[0]);
+}
+
 std::optional<FrameReader::Frame> FrameReader::next() {
     constexpr std::size_t header = 5;
     if (broken_ || pending_.size() < header)

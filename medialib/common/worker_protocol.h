@@ -89,6 +89,13 @@ struct Received {
 };
 std::optional<Received> receive(int socket, std::size_t most, int flags = 0);
 
+// A child's Identity: the byte with its pidfd attached. Sent by the child itself, or for a child
+// forked ahead by the worker, which has its pidfd from it.
+bool send_identity(int socket, int pidfd);
+// The pidfd of an Identity waiting on socket; nothing after it is read. nullopt when what waits
+// is no Identity.
+std::optional<UniqueFd> receive_identity(int socket);
+
 // Splits a byte stream into frames.
 class FrameReader {
   public:

@@ -70,17 +70,16 @@
  * spurlupe-engine.so, which must sit in the same folder as MediaInfo.so, beside the worker
  * program spurlupe-worker. At the first Open of a file that is not empty (or
  * MediaInfo_Info_Codecs), or earlier when the program asks for it (MediaInfoA_Option
- * "Worker_Start"), the library starts the worker (posix_spawn, safe in a process with
- * threads), which checks that the engine is a regular file,
- * loads it and FFmpeg once, and then parses nothing itself: for each Open, and for each
- * whole-file read (a play-time scan, a Measure), it hands the request to a child of its own,
- * which reads that one file and ends. For an Open the child was forked ahead and waits already
- * confined (the limits and the filter below in place); a whole-file read gets one forked for it.
- * Between requests the worker opens FFmpeg's decoders once each, a step at a time, so that the
- * children forked afterwards find the decoders' static tables filled; a request is never kept
- * waiting for more than one step. The library opens the file itself (regular files only) and
- * hands the child that descriptor alone; the answers come back over a socket.
- * Loading MediaInfo.so and asking for its version or settings starts nothing and loads no
+ * "Worker_Start"), the library starts the worker (posix_spawn, safe in a process with threads),
+ * which checks that the engine is a regular file, loads it and FFmpeg once, and then parses
+ * nothing itself: for each Open, and for each whole-file read (a play-time scan, a Measure), it
+ * hands the request to a child of its own, which reads that one file and ends. For an Open the
+ * child was forked ahead and waits already confined (the limits and the filter below in place); a
+ * whole-file read gets one forked for it. Between requests the worker opens FFmpeg's decoders once
+ * each, a step at a time, so that the children forked afterwards find the decoders' static tables
+ * filled; a request is never kept waiting for more than one step. The library opens the file itself
+ * (regular files only) and hands the child that descriptor alone; the answers come back over a
+ * socket. Loading MediaInfo.so and asking for its version or settings starts nothing and loads no
  * FFmpeg; the program's own process never maps FFmpeg at all. Concurrent Opens run in
  * concurrent children; concurrent first calls wait for one start. The worker ends when the
  * program's process does (in any way, _exit included), its children with it. A program that

@@ -28,13 +28,10 @@ std::optional<ChildConnection> ChildConnection::connect(UniqueFd socket,
     pollfd ready{socket.get(), POLLIN, 0};
     if (::poll(&ready, 1, milliseconds_until(deadline)) != 1)
         return std::nullopt;
-    // The identity is one byte with the pidfd attached; nothing after it is read here.
-    std::optional<worker::Received> identity = worker::receive(socket.get(), 1, MSG_DONTWAIT);
-    if (!identity || identity->bytes.size() != 1 ||
-        identity->bytes[0] != static_cast<char>(worker::Answer::Identity) ||
-        identity->fds.size() != 1)
+    std::optional<UniqueFd> pidfd = worker::receive_identity(socket.get());
+    if (!pidfd)
         return std::nullopt;
-    return ChildConnection(std::move(socket), std::move(identity->fds[0]));
+    return ChildConnection(std::move(socket), std::move(*pidfd));
 }
 
 ChildConnection::Fill ChildConnection::fill(Clock::time_point deadline) {

@@ -130,12 +130,10 @@ struct ChildState {
     _exit(0);
 }
 
-// The child's pidfd, by which the library can end it at any moment, with the Identity byte.
-bool send_identity(int socket) {
+// The child's pidfd, by which the library can end it at any moment, as its Identity.
+bool send_own_identity(int socket) {
     const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)));
-    const int identity[] = {pidfd.get()};
-    const char identity_byte = static_cast<char>(Answer::Identity);
-    return pidfd.valid() && send_all(socket, {&identity_byte, 1}, identity);
+    return pidfd.valid() && send_identity(socket, pidfd.get());
 }
 
 } // namespace
@@ -151,7 +149,7 @@ void run_child(const EngineInterface& engine, const SyscallFilter& filter, Reque
     std::optional<RegularFile> input;
     if (has_file)
         input = RegularFile::adopt(UniqueFd(child_file_fd));
-    if ((kind != Request::Decoders && !input) || !send_identity(child_socket_fd))
+    if ((kind != Request::Decoders && !input) || !send_own_identity(child_socket_fd))
         _exit(1);
 
     // Everything the reading needs is loaded and open from here on.
@@ -255,7 +253,8 @@ void work_ahead() {
     if (!prepare_waiting_child() || !limit_processor_time(analysis_seconds) ||
         ::dup2(link, child_link_fd) != child_link_fd ||
         ::syscall(SYS_close_range, child_file_fd, child_socket_fd, 0) != 0 ||
-        ::syscall(SYS_close_range, child_link_fd + 1, ~0U, 0) != 0 || !send_identity(child_link_fd))
+        ::syscall(SYS_close_range, child_link_fd + 1, ~0U, 0) != 0 ||
+        !send_own_identity(child_link_fd))
         _exit(1);
     static ChildState state;
     if (!filter.apply())
@@ -293,7 +292,7 @@ std::optional<WaitingChild> WaitingChild::fork(const EngineInterface& engine,
     }
     if (child < 0)
         return std::nullopt;
-    return WaitingChild(child, std::move(ours));
+    return WaitingChild(std::move(ours));
 }
 
 bool WaitingChild::ready(int wait_ms) {
@@ -302,21 +301,18 @@ bool WaitingChild::ready(int wait_ms) {
     pollfd link{link_.get(), POLLIN, 0};
     if (::poll(&link, 1, wait_ms) != 1)
         return false;
-    std::optional<Received> identity = receive(link_.get(), 1, MSG_DONTWAIT);
-    if (!identity || identity->bytes.size() != 1 ||
-        identity->bytes[0] != static_cast<char>(Answer::Identity) || identity->fds.size() != 1)
+    std::optional<UniqueFd> pidfd = receive_identity(link_.get());
+    if (!pidfd)
         return false;
-    pidfd_ = std::move(identity->fds[0]);
+    pidfd_ = std::move(*pidfd);
     return true;
 }
 
 bool WaitingChild::hand(std::string_view request, int file, int socket) {
     if (!ready(ready_wait_ms))
         return false;
-    const int identity[] = {pidfd_.get()};
-    const char identity_byte = static_cast<char>(Answer::Identity);
     // A library that has gone leaves the child to end with its link.
-    if (send_all(socket, {&identity_byte, 1}, identity, MSG_NOSIGNAL)) {
+    if (send_identity(socket, pidfd_.get())) {
         const int fds[] = {file, socket};
         send_all(link_.get(), request, fds);
     }

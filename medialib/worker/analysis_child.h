@@ -6,10 +6,8 @@
 #include "worker_protocol.h"
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace medialib::worker {
 
@@ -36,12 +34,10 @@ class WaitingChild {
     // request sends it) and the child the request with its file and socket. False when the child
     // is not ready: nothing was sent then, and the request is still the caller's.
     bool hand(std::string_view request, int file, int socket);
-    pid_t pid() const { return pid_; }
 
   private:
-    WaitingChild(pid_t pid, UniqueFd link) : pid_(pid), link_(std::move(link)) {}
+    explicit WaitingChild(UniqueFd link) : link_(std::move(link)) {}
 
-    pid_t pid_;
     UniqueFd link_;
     UniqueFd pidfd_; // once the child said it is ready
 };

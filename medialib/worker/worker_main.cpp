@@ -137,14 +137,14 @@ class ChildrenAhead {
     // filled, one that lacks them replaced (the new one forked before the old one goes, so a
     // request finds one ready meanwhile). False when there was nothing to do.
     bool step(bool tables_filled) {
-        if (forking_fails)
+        if (forking_fails_)
             return false;
         const auto lacking = std::find_if(children_.begin(), children_.end(),
                                           [](const Ahead& ahead) { return !ahead.tables_filled; });
         if (children_.size() >= children_ahead && (!tables_filled || lacking == children_.end()))
             return false;
         std::optional<WaitingChild> child = WaitingChild::fork(engine_, filter_);
-        forking_fails = !child;
+        forking_fails_ = !child;
         if (!child)
             return false;
         if (children_.size() >= children_ahead)
@@ -169,7 +169,7 @@ class ChildrenAhead {
     }
 
     // A failed fork is tried again at the next request, not in a loop.
-    bool forking_fails = false;
+    void request_came() { forking_fails_ = false; }
 
   private:
     struct Ahead {
@@ -180,6 +180,7 @@ class ChildrenAhead {
     const EngineInterface& engine_;
     const SyscallFilter& filter_;
     std::vector<Ahead> children_;
+    bool forking_fails_ = false;
 };
 
 // Serves requests first; between them keeps children waiting ahead and warms the decoders up, a
@@ -204,7 +205,7 @@ void serve(const EngineInterface& engine, const SyscallFilter& filter) {
         std::optional<Received> request = receive(library_socket, largest_request);
         if (!request || request->bytes.empty())
             return; // MediaInfo.so's end is closed
-        ahead.forking_fails = false;
+        ahead.request_came();
         // [kind, name...] with the answer socket and, but for the decoder list, the file.
         if (request->fds.empty() || request->fds.size() > 2)
             continue;

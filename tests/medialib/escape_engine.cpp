@@ -154,36 +154,39 @@ std::string executable_memory() {
     return "mapped";
 }
 
-std::string pass_descriptor(const RegularFile& file) {
-    const int fds[] = {file.fd()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
+// One byte with room for one descriptor beside it, as sendmsg and recvmsg take it.
+struct DescriptorMessage {
+    DescriptorMessage() {
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     char byte = 'x';
     iovec part{&byte, 1};
     msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+};
+
+std::string pass_descriptor(const RegularFile& file) {
+    const int fd = file.fd();
+    DescriptorMessage sent;
+    cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof fds);
-    std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    if (::sendmsg(child_socket_fd, &message, MSG_NOSIGNAL) < 0)
+    header->cmsg_len = CMSG_LEN(sizeof fd);
+    std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+    if (::sendmsg(child_socket_fd, &sent.message, MSG_NOSIGNAL) < 0)
         return refused(errno);
     return "passed";
 }
 
 std::string take_descriptor() {
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    char byte = 0;
-    iovec part{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (::recvmsg(child_socket_fd, &message, MSG_DONTWAIT) < 0)
+    DescriptorMessage received;
+    if (::recvmsg(child_socket_fd, &received.message, MSG_DONTWAIT) < 0)
         return refused(errno);
     return "received";
 }
