@@ -166,11 +166,10 @@ namespace {
 // itself in about a millisecond; one that takes this long is broken.
 constexpr int ready_wait_ms = 200;
 
-// What the waiting child writes once, so that an analysis's first allocations find pages of
-// its own rather than the worker's, each of which would fault and be copied.
-constexpr std::size_t touched_heap_bytes = 8 * 1024 * 1024;
-constexpr std::size_t touched_block_bytes = 64 * 1024;
-constexpr std::size_t blocks_per_step = 16;
+// What the waiting child adds to its heap, so that an analysis's allocations find room there
+// rather than growing it page by page; in blocks under malloc's mmap threshold.
+constexpr std::size_t grown_heap_bytes = 8 * 1024 * 1024;
+constexpr std::size_t grown_block_bytes = 64 * 1024;
 // A forked process has no page tables for the worker's file mappings: each page of code or
 // read-only tables it touches faults. These are the libraries a direct open runs in (two of
 // them through the probes of libavformat's module-music demuxers).
@@ -179,7 +178,9 @@ constexpr const char* analysis_libraries[] = {
     "/spurlupe-engine.so", "/libc.so",       "/libm.so",      "/libstdc++.so",
     "/libopenmpt.so",      "/libgme.so",
 };
-constexpr std::size_t populated_step_bytes = 4 * 1024 * 1024;
+constexpr std::size_t read_step_bytes = 4 * 1024 * 1024;
+// Each page written is one copied or cleared: about a quarter of a millisecond per step.
+constexpr std::size_t written_step_bytes = 1024 * 1024;
 
 bool request_waiting() {
     pollfd link{child_link_fd, POLLIN, 0};
@@ -219,33 +220,53 @@ std::vector<Range> read_only_segments() {
     return ranges;
 }
 
-// What the analysis would do first, done while the child waits, in steps: the request, when it
-// comes, ends it at the next step.
-void work_ahead() {
-    for (const Range& range : read_only_segments()) {
-        for (std::uintptr_t at = range.start; at < range.end; at += populated_step_bytes) {
-            if (request_waiting())
-                return;
-            const std::size_t length = std::min(populated_step_bytes, range.end - at);
-            // Fails on kernels before 5.14, which only costs the faults.
-            ::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_READ);
-        }
-    }
+// The heap malloc grows with brk. The worker has no threads, nor has the child yet, so the main
+// arena is the only one, and all of it lies below the break.
+Range heap() {
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::getpagesize());
+    return {(end - std::min<std::uintptr_t>(mallinfo2().arena, end)) & ~(page - 1), end};
+}
+
+// Taken and given back without being written: the heap's top grows by what they took.
+void grow_heap() {
     // Freed blocks stay with the process instead of going back to the kernel at once.
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * touched_heap_bytes));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * grown_heap_bytes));
     std::vector<void*> blocks;
-    blocks.reserve(touched_heap_bytes / touched_block_bytes);
-    while (blocks.size() * touched_block_bytes < touched_heap_bytes && !request_waiting()) {
-        for (std::size_t i = 0; i < blocks_per_step; ++i) {
-            void* block = std::malloc(touched_block_bytes);
-            if (!block)
-                break;
-            std::memset(block, 0, touched_block_bytes);
-            blocks.push_back(block);
-        }
+    blocks.reserve(grown_heap_bytes / grown_block_bytes);
+    while (blocks.size() * grown_block_bytes < grown_heap_bytes) {
+        void* block = std::malloc(grown_block_bytes);
+        if (!block)
+            break;
+        blocks.push_back(block);
     }
     for (void* block : blocks)
         std::free(block);
+}
+
+// The range's page tables filled, in steps; false once a request waits.
+bool populate(const Range& range, int advice, std::size_t step_bytes) {
+    for (std::uintptr_t at = range.start; at < range.end; at += step_bytes) {
+        if (request_waiting())
+            return false;
+        // Fails on kernels before 5.14, which only costs the faults.
+        ::madvise(reinterpret_cast<void*>(at), std::min(step_bytes, range.end - at), advice);
+    }
+    return true;
+}
+
+// What the analysis would do first, done while the child waits, in steps: the request, when it
+// comes, ends it at the next step.
+// Until the child writes a page of its heap, the page is the worker's, and the analysis's first
+// write to it (in a chunk the worker freed, or in the grown top) faults and copies or clears it:
+// the whole heap is written ahead (a small Matroska file's open: 192 faults, then 9).
+void work_ahead() {
+    for (const Range& range : read_only_segments()) {
+        if (!populate(range, MADV_POPULATE_READ, read_step_bytes))
+            return;
+    }
+    grow_heap();
+    populate(heap(), MADV_POPULATE_WRITE, written_step_bytes);
 }
 
 [[noreturn]] void wait_for_request(const EngineInterface& engine, const SyscallFilter& filter,

@@ -86,7 +86,7 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
 
 // Children kept waiting for direct opens: three, so that opens that follow each other at once
 // still find one ready, its work ahead done, while the worker forks the next (measured: two
-// leave an open of a small Matroska or MP4 file 0.4 to 0.6 ms slower). Each costs about 6 MiB
+// leave an open of a small Matroska or MP4 file 0.4 to 0.6 ms slower). Each costs about 9 MiB
 // of its own while it waits.
 constexpr std::size_t children_ahead = 3;
 
