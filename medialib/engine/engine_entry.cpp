@@ -9,7 +9,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -39,13 +41,22 @@ const std::string& decoder_list() {
     return text;
 }
 
+// Each of these holds the worker for over 1.5 ms when first opened, and a request that came
+// meanwhile would wait; the other decoders take 0.006 ms at the median, AAC the longest at 1 ms.
+// scpr, XMA, id CIN and snow allocate large buffers at every opening, which nothing shares (scpr
+// 25 ms, the others 1.3 to 2.6 ms, the next opening as long). RealVideo 4's tables (3 ms) would be
+// shared, but it is rare enough that the child which meets one fills them itself.
+constexpr const char* left_out_of_warm_up[] = {"scpr",       "xma1", "xma2",
+                                               "idcinvideo", "snow", "rv40"};
+
 // FFmpeg's own decoders, as found for their codec: wrappers of other libraries and hardware
-// decoders could reach for devices. Left out: scpr, whose opening allocates the same large
-// tables of its own every time (2.8 ms) and shares nothing.
+// decoders could reach for devices.
 bool worth_warming(const AVCodec& codec) {
     return av_codec_is_decoder(&codec) && !codec.wrapper_name &&
            !(codec.capabilities & AV_CODEC_CAP_HARDWARE) &&
-           avcodec_find_decoder(codec.id) == &codec && std::strcmp(codec.name, "scpr") != 0;
+           avcodec_find_decoder(codec.id) == &codec &&
+           std::none_of(std::begin(left_out_of_warm_up), std::end(left_out_of_warm_up),
+                        [&codec](const char* name) { return std::strcmp(codec.name, name) == 0; });
 }
 
 bool warm_next_decoder(void** position) {
