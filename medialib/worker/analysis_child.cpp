@@ -170,6 +170,10 @@ constexpr int ready_wait_ms = 200;
 // rather than growing it page by page; in blocks under malloc's mmap threshold.
 constexpr std::size_t grown_heap_bytes = 8 * 1024 * 1024;
 constexpr std::size_t grown_block_bytes = 64 * 1024;
+// Each step of the waiting child's work takes 0.06 to 0.08 ms (measured), which is as long as
+// a request waits for it: sixteen blocks (the first page of each faults as it is taken), a
+// mebibyte of libraries mapped, or a quarter of one written.
+constexpr std::size_t blocks_per_step = 16;
 // A forked process has no page tables for the worker's file mappings: each page of code or
 // read-only tables it touches faults. These are the libraries a direct open runs in (two of
 // them through the probes of libavformat's module-music demuxers).
@@ -178,9 +182,8 @@ constexpr const char* analysis_libraries[] = {
     "/spurlupe-engine.so", "/libc.so",       "/libm.so",      "/libstdc++.so",
     "/libopenmpt.so",      "/libgme.so",
 };
-constexpr std::size_t read_step_bytes = 4 * 1024 * 1024;
-// Each page written is one copied or cleared: about a quarter of a millisecond per step.
-constexpr std::size_t written_step_bytes = 1024 * 1024;
+constexpr std::size_t read_step_bytes = 1024 * 1024;
+constexpr std::size_t written_step_bytes = 256 * 1024;
 
 bool request_waiting() {
     pollfd link{child_link_fd, POLLIN, 0};
@@ -228,13 +231,16 @@ Range heap() {
     return {(end - std::min<std::uintptr_t>(mallinfo2().arena, end)) & ~(page - 1), end};
 }
 
-// Taken and given back without being written: the heap's top grows by what they took.
+// Taken and given back without being written: the heap's top grows by what they took. A request
+// ends it early.
 void grow_heap() {
     // Freed blocks stay with the process instead of going back to the kernel at once.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * grown_heap_bytes));
     std::vector<void*> blocks;
     blocks.reserve(grown_heap_bytes / grown_block_bytes);
     while (blocks.size() * grown_block_bytes < grown_heap_bytes) {
+        if (blocks.size() % blocks_per_step == 0 && request_waiting())
+            break;
         void* block = std::malloc(grown_block_bytes);
         if (!block)
             break;
