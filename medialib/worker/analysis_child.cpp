@@ -223,8 +223,9 @@ std::vector<Range> read_only_segments() {
     return ranges;
 }
 
-// The heap malloc grows with brk. The worker has no threads, nor has the child yet, so the main
-// arena is the only one, and all of it lies below the break.
+// The heap malloc grows with brk. The worker has no threads, and the child's stop watcher has
+// allocated nothing yet (it waits for the request), so the main arena is the only one, and all of
+// it lies below the break.
 Range heap() {
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     const std::uintptr_t page = static_cast<std::uintptr_t>(::getpagesize());
