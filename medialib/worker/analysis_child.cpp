@@ -266,7 +266,8 @@ bool populate(const Range& range, int advice, std::size_t step_bytes) {
 // comes, ends it at the next step.
 // Until the child writes a page of its heap, the page is the worker's, and the analysis's first
 // write to it (in a chunk the worker freed, or in the grown top) faults and copies or clears it:
-// the whole heap is written ahead (a small Matroska file's open: 192 faults, then 9).
+// the whole heap is mapped for writing ahead, which does that copying while the child waits (a
+// small Matroska file's open: 192 faults, then 9).
 void work_ahead() {
     for (const Range& range : read_only_segments()) {
         if (!populate(range, MADV_POPULATE_READ, read_step_bytes))
