@@ -96,7 +96,8 @@ bool request_waiting(int wait_ms = 0) {
 }
 
 // Opens the decoders once, one per step, so that the children forked afterwards find their
-// static tables filled; each step takes at most a few milliseconds.
+// static tables filled; a step takes about a millisecond at most (AAC's), see the engine's
+// worth_warming.
 class DecoderWarmUp {
   public:
     explicit DecoderWarmUp(const EngineInterface& engine) : engine_(engine) {}
