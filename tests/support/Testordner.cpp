@@ -1,9 +1,11 @@
 #include "Testordner.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -11,7 +13,8 @@ namespace fs = std::filesystem;
 Testordner::Testordner() {
     std::string vorlage = (fs::temp_directory_path() / "spurlupe-test-XXXXXX").string();
     if (mkdtemp(vorlage.data()) == nullptr)
-        throw std::runtime_error("kein temporärer Ordner unter " + vorlage);
+        throw std::system_error(errno, std::generic_category(),
+                                "kein temporärer Ordner unter " + vorlage);
     ordner_ = vorlage;
 }
 
