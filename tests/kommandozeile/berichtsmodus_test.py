@@ -13,10 +13,10 @@ import unittest
 
 import jsonschema
 
-BAUORDNER, QUELLORDNER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+BAUORDNER, QUELLORDNER, GEBAUTE_DATEIEN = (os.path.abspath(ordner) for ordner in sys.argv[1:4])
 PROGRAMM = os.path.join(BAUORDNER, "Spurlupe")
 FIXTURES = os.path.join(BAUORDNER, "fixtures")
-ENDLOS = os.path.join(BAUORDNER, "crafted", "padded_8GiB.mpg")
+ENDLOS = os.path.join(GEBAUTE_DATEIEN, "padded_8GiB.mpg")
 with open(os.path.join(QUELLORDNER, "docs", "bericht.schema.json"), encoding="utf-8") as datei:
     SCHEMA = json.load(datei)
 
@@ -160,7 +160,8 @@ class Faelle(unittest.TestCase):
 
     def test_strg_c_beendet_sauber(self):
         # Die mittlere Datei wird lange gelesen (ihre Spieldauer, dann ihre Raten); Strg+C, gleich
-        # nachdem die erste ausgegeben ist.
+        # nachdem die erste ausgegeben ist. Fehlte sie, endete der Lauf von selbst mit 1.
+        self.assertTrue(os.path.isfile(ENDLOS), ENDLOS)
         prozess = subprocess.Popen(
             [PROGRAMM, "--json", fixture("tone.mp3"), ENDLOS, fixture("tone.wav")],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ohne_anzeige(),
