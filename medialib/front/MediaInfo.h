@@ -75,23 +75,23 @@
  * nothing itself: for each Open, and for each whole-file read (a play-time scan, a Measure), it
  * hands the request to a child of its own, which reads that one file and ends. For an Open the
  * child was forked ahead and waits already confined (the limits and the filter below in place); a
- * whole-file read gets one forked for it. Between requests the worker opens FFmpeg's decoders once
- * each, a step at a time, so that the children forked afterwards find the decoders' static tables
- * filled; a request is never kept waiting for more than one step. The library opens the file itself
- * (regular files only) and hands the child that descriptor alone; the answers come back over a
- * socket. Loading MediaInfo.so and asking for its version or settings starts nothing and loads no
- * FFmpeg; the program's own process never maps FFmpeg at all. Concurrent Opens run in
- * concurrent children; concurrent first calls wait for one start. The worker ends when the
- * program's process does (in any way, _exit included), its children with it. A program that
- * ignores SIGCHLD is served the same; at its orderly exit (or when the library is unloaded) the
- * worker is killed, not waited for. When the engine cannot be loaded (missing, not a regular
- * file, unreadable, faulting while loading, of another build) or the worker cannot be started,
- * that Open answers as for a file that is not media (its FileSize_String4 only) and
- * MediaInfo_Info_Codecs answers ""; the next call tries again, since the cause may have passed
- * (a worker killed while loading, descriptors short for a moment). Requests never wait on the
- * worker: the library sends each without blocking, and the worker acknowledges it within
- * 0.2 s. A worker that does not (stopped, stuck, killed from outside) is killed and a new one
- * started, and that Open answers as cut (see Cut analyses).
+ * whole-file read gets one forked for it. The children for Opens come from the worker's forker, a
+ * copy of the worker that forks them and opens FFmpeg's decoders once each, so that the children
+ * forked afterwards find the decoders' static tables filled; no request waits on either. The
+ * library opens the file itself (regular files only) and hands the child that descriptor alone;
+ * the answers come back over a socket. Loading MediaInfo.so and asking for its version or
+ * settings starts nothing and loads no FFmpeg; the program's own process never maps FFmpeg at
+ * all. Concurrent Opens run in concurrent children; concurrent first calls wait for one start.
+ * The worker ends when the program's process does (in any way, _exit included), its forker and
+ * all children with it. A program that ignores SIGCHLD is served the same; at its orderly exit
+ * (or when the library is unloaded) the worker is killed, not waited for. When the engine cannot
+ * be loaded (missing, not a regular file, unreadable, faulting while loading, of another build)
+ * or the worker cannot be started, that Open answers as for a file that is not media (its
+ * FileSize_String4 only) and MediaInfo_Info_Codecs answers ""; the next call tries again, since
+ * the cause may have passed (a worker killed while loading, descriptors short for a moment).
+ * Requests never wait on the worker: the library sends each without blocking, and the worker
+ * acknowledges it within 0.2 s. A worker that does not (stopped, stuck, killed from outside) is
+ * killed and a new one started, and that Open answers as cut (see Cut analyses).
  *
  * Each child runs under limits the kernel enforces: 3 s of processor time and of wall time for a
  * direct open (the library ends it after 2 s, so every direct Open returns within 3 s whatever

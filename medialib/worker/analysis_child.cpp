@@ -307,11 +307,10 @@ void work_ahead() {
 
 } // namespace
 
-std::optional<WaitingChild> WaitingChild::fork(const EngineInterface& engine,
-                                               const SyscallFilter& filter) {
+UniqueFd WaitingChild::fork(const EngineInterface& engine, const SyscallFilter& filter) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        return std::nullopt;
+        return UniqueFd();
     UniqueFd ours(ends[0]);
     UniqueFd theirs(ends[1]);
     const pid_t child = ::fork();
@@ -319,9 +318,7 @@ std::optional<WaitingChild> WaitingChild::fork(const EngineInterface& engine,
         ours = UniqueFd();
         wait_for_request(engine, filter, theirs.get());
     }
-    if (child < 0)
-        return std::nullopt;
-    return WaitingChild(std::move(ours));
+    return child > 0 ? std::move(ours) : UniqueFd();
 }
 
 bool WaitingChild::ready(int wait_ms) {

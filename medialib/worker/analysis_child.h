@@ -21,11 +21,14 @@ namespace medialib::worker {
 // descriptor but its link to the worker closed, the limits of a direct open set but its wall
 // time, the stop watcher started, the filter on), tells the worker its pidfd, and, until the
 // request comes, does ahead what the analysis would otherwise do first (the page tables for the
-// libraries' code, pages for its heap). It ends when its link closes unused.
+// libraries' code, pages for its heap). It ends when its link closes unused, or with the
+// process that forked it.
 class WaitingChild {
   public:
-    static std::optional<WaitingChild> fork(const EngineInterface& engine,
-                                            const SyscallFilter& filter);
+    // Forks one; its link, invalid when the fork failed. The link may go to another process
+    // (from the worker's forker to the worker), which makes the child of it.
+    static UniqueFd fork(const EngineInterface& engine, const SyscallFilter& filter);
+    explicit WaitingChild(UniqueFd link) : link_(std::move(link)) {}
 
     // Whether the child is confined and waits, waiting up to wait_ms for it to say so. False for
     // one that failed or has gone.
@@ -36,8 +39,6 @@ class WaitingChild {
     bool hand(std::string_view request, int file, int socket);
 
   private:
-    explicit WaitingChild(UniqueFd link) : link_(std::move(link)) {}
-
     UniqueFd link_;
     UniqueFd pidfd_; // once the child said it is ready
 };

@@ -1,10 +1,11 @@
 // spurlupe-worker: started by MediaInfo.so at its first Open with its socket on descriptor 3 and
 // the engine's path as its argument. Loads the engine (and with it FFmpeg) once, then serves each
-// request in a child of its own (analysis_child.h), a direct open in one forked and confined
-// ahead of it, parsing nothing itself.
+// request in a child of its own (analysis_child.h), a direct open in one that its forker
+// (child_forker.h) forked and confined ahead of it, parsing nothing itself.
 // Ends when MediaInfo.so's end of the socket closes, which the kernel does also when that process
 // ends in any way; MediaInfo.so kills it when it goes in an orderly way.
 #include "analysis_child.h"
+#include "child_forker.h"
 #include "child_limits.h"
 #include "engine_interface.h"
 #include "error_relay.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <iconv.h>
 #include <linux/close_range.h>
@@ -84,74 +84,59 @@ const EngineInterface* load_engine(const char* path, std::string& why) {
     return table;
 }
 
-// Children kept waiting for direct opens: three, so that opens that follow each other at once
-// still find one ready, its work ahead done, while the worker forks the next (measured: two
-// leave an open of a small Matroska or MP4 file 0.4 to 0.6 ms slower). Each costs about 9 MiB
-// of its own while it waits.
-constexpr std::size_t children_ahead = 3;
-
-bool request_waiting(int wait_ms = 0) {
-    pollfd socket{library_socket, POLLIN, 0};
-    return ::poll(&socket, 1, wait_ms) != 0;
-}
-
-// Opens the decoders once, one per step, so that the children forked afterwards find their
-// static tables filled; a step takes about a millisecond at most (AAC's), see the engine's
-// worth_warming.
-class DecoderWarmUp {
-  public:
-    explicit DecoderWarmUp(const EngineInterface& engine) : engine_(engine) {}
-
-    bool finished() const { return finished_; }
-    // One decoder; false once there are none left.
-    bool step() {
-        finished_ = finished_ || !engine_.warm_next_decoder(&position_);
-        steps_ += finished_ ? 0 : 1;
-        return !finished_;
-    }
-    std::string status() const {
-        return (finished_ ? "warmed " : "warming ") + std::to_string(steps_);
-    }
-
-  private:
-    const EngineInterface& engine_;
-    void* position_ = nullptr;
-    int steps_ = 0;
-    bool finished_ = false;
-};
-
-// A pause after each warm-up step, from SPURLUPE_WARM_UP_PAUSE_MS: lets a test see the warm-up
-// under way. A request ends the pause at once.
-int warm_up_pause_ms() {
-    const char* pause = std::getenv("SPURLUPE_WARM_UP_PAUSE_MS");
-    return pause ? std::clamp(std::atoi(pause), 0, 60000) : 0;
-}
-
-// The children waiting for direct opens, and whether each was forked after the decoders were
-// warmed up: one forked before fills their tables itself, for every analysis it serves.
+// The children waiting for direct opens, which the forker forks for this process, and whether
+// each was forked after the forker's warm-up: one forked before fills the decoders' tables
+// itself, for every analysis it serves.
 class ChildrenAhead {
   public:
     ChildrenAhead(const EngineInterface& engine, const SyscallFilter& filter)
         : engine_(engine), filter_(filter) {}
 
-    // One step of keeping children ahead: the missing one forked, or, once the tables are
-    // filled, one that lacks them replaced (the new one forked before the old one goes, so a
-    // request finds one ready meanwhile). False when there was nothing to do.
-    bool step(bool tables_filled) {
-        if (forking_fails_)
+    // The link to the forker; -1 while there is none.
+    int forker() const { return forker_.get(); }
+
+    // One step of keeping children ahead: the forker started, or told what children this
+    // process holds now. False when there was nothing to do.
+    bool step() {
+        if (!forker_.valid()) {
+            if (forker_tried_)
+                return false;
+            forker_tried_ = true;
+            forker_ = start_forker(engine_, filter_, library_socket);
+            holdings_changed_ = forker_.valid();
+            return forker_.valid();
+        }
+        if (!holdings_changed_)
             return false;
-        const auto lacking = std::find_if(children_.begin(), children_.end(),
-                                          [](const Ahead& ahead) { return !ahead.tables_filled; });
-        if (children_.size() >= children_ahead && (!tables_filled || lacking == children_.end()))
-            return false;
-        std::optional<WaitingChild> child = WaitingChild::fork(engine_, filter_);
-        forking_fails_ = !child;
-        if (!child)
-            return false;
-        if (children_.size() >= children_ahead)
-            children_.erase(lacking);
-        children_.push_back({std::move(*child), tables_filled});
+        holdings_changed_ = false;
+        Holdings holdings{static_cast<std::uint32_t>(children_.size()), 0, received_};
+        for (const Ahead& ahead : children_)
+            holdings.with_tables += ahead.tables_filled ? 1 : 0;
+        if (!send_all(forker_.get(), encode_holdings(holdings)))
+            forker_gone();
         return true;
+    }
+
+    // A child from the forker. One with the tables takes the place of one without when there are
+    // enough (so a request finds one ready meanwhile).
+    void take_child() {
+        std::optional<ForkedChild> forked = receive_child(forker_.get());
+        if (!forked) {
+            forker_gone();
+            return;
+        }
+        ++received_;
+        // After a failed fork the forker waits for the next change, which a request brings.
+        if (!forked->link.valid())
+            return;
+        holdings_changed_ = true;
+        if (children_.size() >= children_ahead) {
+            const auto lacking =
+                std::find_if(children_.begin(), children_.end(),
+                             [](const Ahead& ahead) { return !ahead.tables_filled; });
+            children_.erase(lacking != children_.end() ? lacking : children_.begin());
+        }
+        children_.push_back({WaitingChild(std::move(forked->link)), forked->tables_filled});
     }
 
     // Hands a direct open to a waiting child, one ready with the tables filled first; false
@@ -161,6 +146,7 @@ class ChildrenAhead {
             return ahead.tables_filled && ahead.child.ready(0);
         });
         while (!children_.empty()) {
+            holdings_changed_ = true;
             WaitingChild child = std::move(children_.front().child);
             children_.erase(children_.begin());
             if (child.hand(request.bytes, request.fds[1].get(), request.fds[0].get()))
@@ -169,8 +155,21 @@ class ChildrenAhead {
         return false;
     }
 
-    // A failed fork is tried again at the next request, not in a loop.
-    void request_came() { forking_fails_ = false; }
+    // A forker that has gone, or a failed fork, is tried again at the next request, not in a
+    // loop.
+    void request_came() {
+        forker_tried_ = forker_.valid();
+        holdings_changed_ = forker_.valid();
+    }
+
+    // Answers a Status request on socket with how far the forker's warm-up is, "warming N" or
+    // "warmed N": the forker does.
+    void answer_status(int socket) {
+        const char status = static_cast<char>(ForkerMessage::Status);
+        const int fds[] = {socket};
+        if (!forker_.valid() || !send_all(forker_.get(), {&status, 1}, fds))
+            send_frame(socket, Answer::Status, "warming 0");
+    }
 
   private:
     struct Ahead {
@@ -178,31 +177,39 @@ class ChildrenAhead {
         bool tables_filled;
     };
 
+    // Its children end with it.
+    void forker_gone() {
+        forker_ = UniqueFd();
+        children_.clear();
+        received_ = 0;
+    }
+
     const EngineInterface& engine_;
     const SyscallFilter& filter_;
+    UniqueFd forker_;
+    bool forker_tried_ = false;
     std::vector<Ahead> children_;
-    bool forking_fails_ = false;
+    std::uint32_t received_ = 0;
+    bool holdings_changed_ = false;
 };
 
-// Serves requests first; between them keeps children waiting ahead and warms the decoders up, a
-// step at a time. Every request is acknowledged before anything else is done with it:
-// MediaInfo.so replaces a worker that does not.
+// Serves requests first; between them takes the forker's children and tells it what it holds.
+// Every request is acknowledged before anything else is done with it: MediaInfo.so replaces a
+// worker that does not.
 void serve(const EngineInterface& engine, const SyscallFilter& filter) {
     ChildrenAhead ahead(engine, filter);
-    DecoderWarmUp warm_up(engine);
-    const int pause_ms = warm_up_pause_ms();
-    bool warmed_last = false;
     for (;;) {
-        if (!request_waiting(warmed_last ? pause_ms : 0)) {
-            warmed_last = false;
-            if (ahead.step(warm_up.finished()))
+        pollfd ready[] = {{library_socket, POLLIN, 0}, {ahead.forker(), POLLIN, 0}};
+        if (::poll(ready, 2, 0) == 0) {
+            if (ahead.step())
                 continue;
-            if (warm_up.step()) {
-                warmed_last = true;
+            if (::poll(ready, 2, -1) <= 0)
                 continue;
-            }
         }
-        warmed_last = false;
+        if (ready[0].revents == 0) {
+            ahead.take_child();
+            continue;
+        }
         std::optional<Received> request = receive(library_socket, largest_request);
         if (!request || request->bytes.empty())
             return; // MediaInfo.so's end is closed
@@ -218,7 +225,7 @@ void serve(const EngineInterface& engine, const SyscallFilter& filter) {
         if (!send_all(request->fds[0].get(), {&accepted, 1}))
             continue; // MediaInfo.so has given up on it
         if (kind == Request::Status) {
-            send_frame(request->fds[0].get(), Answer::Status, warm_up.status());
+            ahead.answer_status(request->fds[0].get());
             continue;
         }
         // A whole-file read runs for seconds and has limits of its own: it gets a child forked

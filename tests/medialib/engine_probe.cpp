@@ -337,18 +337,17 @@ bool confined(pid_t pid) {
     return false;
 }
 
-// The worker's children that wait for the next request, confined: all but their link to the
-// worker closed (standard input, output and error stay; a child at work has its file and socket
-// too). Looked for for up to a second; none when none shows.
+// The children that wait for the worker's next request (its forker's), confined: all but their
+// link to the worker closed (standard input, output and error stay; a child at work has its file
+// and socket too). Looked for for up to a second; none when none shows.
 std::vector<pid_t> waiting_children() {
     const std::vector<std::string> started = workers();
     for (int tries = 0; started.size() == 1 && tries < 100; ++tries) {
         std::vector<pid_t> found;
-        for (const Process& process : processes()) {
-            const std::string proc = "/proc/" + std::to_string(process.pid);
-            if (std::to_string(process.parent) == started.front() && process.state != 'Z' &&
-                entries(proc + "/fd") == 4 && confined(process.pid))
-                found.push_back(process.pid);
+        for (const auto& [pid, depth] : descendants(std::stoi(started.front()))) {
+            const std::string proc = "/proc/" + std::to_string(pid);
+            if (depth == 2 && entries(proc + "/fd") == 4 && confined(pid))
+                found.push_back(pid);
         }
         if (!found.empty())
             return found;

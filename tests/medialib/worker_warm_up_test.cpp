@@ -3,6 +3,7 @@
 // slowed down here (SPURLUPE_WARM_UP_PAUSE_MS) so that it is still under way whatever the
 // machine: its hundreds of steps then take minutes.
 #include "child_connection.h"
+#include "process_tree.h"
 #include "regular_file.h"
 #include "worker_process.h"
 #include "worker_protocol.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -121,7 +123,7 @@ TEST_F(SlowWarmUp, ARequestDuringTheWarmUpIsAnsweredBeforeItEnds) {
 
 // The process that started the worker ends in the middle of the warm-up, in an orderly way (the
 // library kills its worker then) or not (only the socket closes): either way its exit waits on
-// nothing, and no worker is left.
+// nothing, and no worker is left, nor the forker warming up, nor a child waiting.
 TEST_F(SlowWarmUp, TheHostsExitEndsTheWorkerInTheMiddleOfItsWarmUp) {
     for (const bool orderly : {true, false}) {
         SCOPED_TRACE(orderly ? "orderly exit" : "killed");
@@ -136,7 +138,9 @@ TEST_F(SlowWarmUp, TheHostsExitEndsTheWorkerInTheMiddleOfItsWarmUp) {
             std::ifstream self("/proc/self/task/" + std::to_string(::getpid()) + "/children");
             pid_t worker_pid = 0;
             self >> worker_pid;
-            const std::string said = std::to_string(warming ? worker_pid : 0) + "\n";
+            std::string said = std::to_string(warming ? worker_pid : 0);
+            for (const auto& [below, depth] : descendants(worker_pid))
+                said += " " + std::to_string(below);
             if (::write(report[1], said.data(), said.size()) < 0)
                 _exit(2);
             if (!orderly)
@@ -145,15 +149,21 @@ TEST_F(SlowWarmUp, TheHostsExitEndsTheWorkerInTheMiddleOfItsWarmUp) {
             _exit(0);
         }
         ::close(report[1]);
-        char bytes[32] = {};
+        char bytes[256] = {};
         const ssize_t got = ::read(report[0], bytes, sizeof bytes - 1);
         ::close(report[0]);
         int host_status = 0;
         ASSERT_EQ(::waitpid(host, &host_status, 0), host);
         ASSERT_GT(got, 0);
-        const pid_t worker_pid = std::atoi(bytes);
+        std::istringstream said(bytes);
+        pid_t worker_pid = 0;
+        said >> worker_pid;
         ASSERT_GT(worker_pid, 0) << "no worker seen warming up";
         EXPECT_TRUE(ends_within_a_second(worker_pid));
+        int below = 0;
+        for (pid_t pid = 0; said >> pid; ++below)
+            EXPECT_TRUE(ends_within_a_second(pid)) << "process " << pid << " below the worker";
+        EXPECT_GE(below, 1) << "no forker seen";
     }
 }
 

@@ -1,0 +1,169 @@
+#include "child_forker.h"
+
+#include "analysis_child.h"
+#include "worker_protocol.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace medialib::worker {
+
+namespace {
+
+// Opens the decoders once, one per step, so that the children forked afterwards find their
+// static tables filled; a step takes about a millisecond at most (AAC's), see the engine's
+// worth_warming.
+class DecoderWarmUp {
+  public:
+    explicit DecoderWarmUp(const EngineInterface& engine) : engine_(engine) {}
+
+    bool finished() const { return finished_; }
+    // One decoder; false once there are none left.
+    bool step() {
+        finished_ = finished_ || !engine_.warm_next_decoder(&position_);
+        steps_ += finished_ ? 0 : 1;
+        return !finished_;
+    }
+    std::string status() const {
+        return (finished_ ? "warmed " : "warming ") + std::to_string(steps_);
+    }
+
+  private:
+    const EngineInterface& engine_;
+    void* position_ = nullptr;
+    int steps_ = 0;
+    bool finished_ = false;
+};
+
+// A pause after each warm-up step, from SPURLUPE_WARM_UP_PAUSE_MS: lets a test see the warm-up
+// under way. A request for a child ends the pause at once.
+int warm_up_pause_ms() {
+    const char* pause = std::getenv("SPURLUPE_WARM_UP_PAUSE_MS");
+    return pause ? std::clamp(std::atoi(pause), 0, 60000) : 0;
+}
+
+// The worker's holdings, and what the forker does next for them.
+class Supply {
+  public:
+    void update(const Holdings& holdings) {
+        held_ = holdings;
+        fork_failed_ = false;
+    }
+    // The worker needs a child now: it has none, and none is on its way.
+    bool urgent() const { return !fork_failed_ && held_.children + on_the_way() == 0; }
+    // Once the tables are filled: one of the children with them is missing.
+    bool missing() const {
+        return !fork_failed_ && held_.with_tables + on_the_way() < children_ahead;
+    }
+    void sent(bool forked) {
+        ++sent_;
+        fork_failed_ = !forked; // until the worker's holdings change
+    }
+
+  private:
+    std::uint32_t on_the_way() const { return sent_ - held_.received; }
+
+    Holdings held_;
+    std::uint32_t sent_ = 0;
+    bool fork_failed_ = false;
+};
+
+bool send_child(int worker, const UniqueFd& child, bool tables_filled) {
+    const std::string said{static_cast<char>(ForkerMessage::Child), tables_filled ? '1' : '0'};
+    const int fds[] = {child.get()};
+    return send_all(worker, said,
+                    child.valid() ? std::span<const int>(fds) : std::span<const int>());
+}
+
+// The worker's messages first; then a child the worker needs at once; then the warm-up, and only
+// once it is done the other children: those forked before it lack the tables and are replaced
+// afterwards. (Forking them first kept the forker forking while opens came back to back, and
+// half the children of fifty such opens lacked the tables.)
+[[noreturn]] void serve_worker(const EngineInterface& engine, const SyscallFilter& filter,
+                               int worker) {
+    DecoderWarmUp warm_up(engine);
+    const int pause_ms = warm_up_pause_ms();
+    Supply supply;
+    bool warmed_last = false;
+    for (;;) {
+        const bool warming = !warm_up.finished();
+        const bool fork_now = supply.urgent() || (!warming && supply.missing());
+        const int wait_ms = fork_now ? 0 : (warming ? (warmed_last ? pause_ms : 0) : -1);
+        pollfd link{worker, POLLIN, 0};
+        if (::poll(&link, 1, wait_ms) > 0) {
+            std::optional<Received> message = receive(worker, 64);
+            if (!message || message->bytes.empty())
+                _exit(0); // the worker has ended
+            const std::string& said = message->bytes;
+            if (std::optional<Holdings> holdings = decode_holdings(said))
+                supply.update(*holdings);
+            else if (said[0] == static_cast<char>(ForkerMessage::Status) &&
+                     message->fds.size() == 1)
+                send_frame(message->fds[0].get(), Answer::Status, warm_up.status());
+            continue;
+        }
+        warmed_last = false;
+        if (fork_now) {
+            const UniqueFd child = WaitingChild::fork(engine, filter);
+            supply.sent(child.valid());
+            if (!send_child(worker, child, !warming))
+                _exit(0);
+            continue;
+        }
+        if (warming)
+            warmed_last = warm_up.step();
+    }
+}
+
+} // namespace
+
+UniqueFd start_forker(const EngineInterface& engine, const SyscallFilter& filter,
+                      int library_socket) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return UniqueFd();
+    UniqueFd ours(ends[0]);
+    UniqueFd theirs(ends[1]);
+    const pid_t forker = ::fork();
+    if (forker == 0) {
+        ours = UniqueFd();
+        // The library sees its worker end by this socket's closing: no copy may stay open here.
+        ::close(library_socket);
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() == 1)
+            _exit(1);
+        serve_worker(engine, filter, theirs.get());
+    }
+    return forker > 0 ? std::move(ours) : UniqueFd();
+}
+
+std::string encode_holdings(const Holdings& holdings) {
+    std::string message(1 + sizeof holdings, static_cast<char>(ForkerMessage::Holdings));
+    std::memcpy(message.data() + 1, &holdings, sizeof holdings);
+    return message;
+}
+
+std::optional<Holdings> decode_holdings(std::string_view message) {
+    Holdings holdings;
+    if (message.size() != 1 + sizeof holdings ||
+        message[0] != static_cast<char>(ForkerMessage::Holdings))
+        return std::nullopt;
+    std::memcpy(&holdings, message.data() + 1, sizeof holdings);
+    return holdings;
+}
+
+std::optional<ForkedChild> receive_child(int forker) {
+    std::optional<Received> message = receive(forker, 16);
+    if (!message || message->bytes.size() != 2 ||
+        message->bytes[0] != static_cast<char>(ForkerMessage::Child))
+        return std::nullopt;
+    return ForkedChild{message->fds.empty() ? UniqueFd() : std::move(message->fds[0]),
+                       message->bytes[1] == '1'};
+}
+
+} // namespace medialib::worker
