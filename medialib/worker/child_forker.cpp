@@ -4,6 +4,7 @@
 #include "worker_protocol.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,13 @@ int warm_up_pause_ms() {
     return pause ? std::clamp(std::atoi(pause), 0, 60000) : 0;
 }
 
+// Time for the warm-up between two forks while the worker still has a child. Measured with opens
+// back to back: forking first left the warm-up undone for good, and half the children of fifty
+// opens without the tables; the warm-up before any child but the one needed at once left the
+// first opens a millisecond slower, each finding a child only just forked; with this slice the
+// warm-up is done after some seventy milliseconds (ten when nothing else runs).
+constexpr auto warm_up_slice = std::chrono::milliseconds(1);
+
 // The worker's holdings, and what the forker does next for them.
 class Supply {
   public:
@@ -55,11 +63,12 @@ class Supply {
         held_ = holdings;
         fork_failed_ = false;
     }
-    // The worker needs a child now: it has none, and none is on its way.
+    // A child is missing: one the worker needs now (it has none, none is on its way), or one of
+    // the three with the tables once they are filled.
     bool urgent() const { return !fork_failed_ && held_.children + on_the_way() == 0; }
-    // Once the tables are filled: one of the children with them is missing.
-    bool missing() const {
-        return !fork_failed_ && held_.with_tables + on_the_way() < children_ahead;
+    bool missing(bool tables_filled) const {
+        return !fork_failed_ &&
+               (tables_filled ? held_.with_tables : held_.children) + on_the_way() < children_ahead;
     }
     void sent(bool forked) {
         ++sent_;
@@ -81,19 +90,21 @@ bool send_child(int worker, const UniqueFd& child, bool tables_filled) {
                     child.valid() ? std::span<const int>(fds) : std::span<const int>());
 }
 
-// The worker's messages first; then a child the worker needs at once; then the warm-up, and only
-// once it is done the other children: those forked before it lack the tables and are replaced
-// afterwards. (Forking them first kept the forker forking while opens came back to back, and
-// half the children of fifty such opens lacked the tables.)
+// The worker's messages first; then a child the worker needs at once; then the warm-up a slice
+// at a time, and the other children between the slices. Those forked before the warm-up is done
+// lack the tables and are replaced afterwards.
 [[noreturn]] void serve_worker(const EngineInterface& engine, const SyscallFilter& filter,
                                int worker) {
+    using Clock = std::chrono::steady_clock;
     DecoderWarmUp warm_up(engine);
     const int pause_ms = warm_up_pause_ms();
     Supply supply;
     bool warmed_last = false;
+    Clock::time_point slice_end = Clock::now() + warm_up_slice;
     for (;;) {
         const bool warming = !warm_up.finished();
-        const bool fork_now = supply.urgent() || (!warming && supply.missing());
+        const bool fork_now = supply.urgent() ||
+                              (supply.missing(!warming) && (!warming || Clock::now() >= slice_end));
         const int wait_ms = fork_now ? 0 : (warming ? (warmed_last ? pause_ms : 0) : -1);
         pollfd link{worker, POLLIN, 0};
         if (::poll(&link, 1, wait_ms) > 0) {
@@ -114,6 +125,7 @@ bool send_child(int worker, const UniqueFd& child, bool tables_filled) {
             supply.sent(child.valid());
             if (!send_child(worker, child, !warming))
                 _exit(0);
+            slice_end = Clock::now() + warm_up_slice;
             continue;
         }
         if (warming)
