@@ -85,6 +85,8 @@ bool allow(scmp_filter_ctx context, int call, std::initializer_list<scmp_arg_cmp
                                   static_cast<unsigned>(arguments.size()), arguments.begin()) == 0;
 }
 
+// The comparisons below give both operands, the second unused but by SCMP_CMP_MASKED_EQ, so
+// that every field of each is set.
 scmp_datum_t datum(long value) {
     return static_cast<scmp_datum_t>(value);
 }
@@ -96,25 +98,25 @@ bool add_rules(scmp_filter_ctx context, int answer_socket, int request_link) {
         built &= allow(context, call, {});
     for (int call : writing) {
         for (int fd : {answer_socket, STDERR_FILENO})
-            built &= allow(context, call, {SCMP_A0(SCMP_CMP_EQ, datum(fd))});
+            built &= allow(context, call, {SCMP_A0(SCMP_CMP_EQ, datum(fd), 0)});
     }
     // The stop byte, from the answer socket only; the request, from the worker's link only.
-    built &= allow(context, SCMP_SYS(recvfrom), {SCMP_A0(SCMP_CMP_EQ, datum(answer_socket))});
-    built &= allow(context, SCMP_SYS(recvmsg), {SCMP_A0(SCMP_CMP_EQ, datum(request_link))});
+    built &= allow(context, SCMP_SYS(recvfrom), {SCMP_A0(SCMP_CMP_EQ, datum(answer_socket), 0)});
+    built &= allow(context, SCMP_SYS(recvmsg), {SCMP_A0(SCMP_CMP_EQ, datum(request_link), 0)});
     // The wall-time bound of a child forked ahead, which starts with its request: a signal to
     // itself, in time.
     built &= allow(context, SCMP_SYS(alarm), {});
     // glibc's fstat: a descriptor of the child's and the empty path. A path the kernel would
     // look up instead is refused where it is relative; an absolute one gives its metadata only.
-    built &= allow(
-        context, SCMP_SYS(newfstatat),
-        {SCMP_A0(SCMP_CMP_LE, datum(answer_socket)), SCMP_A3(SCMP_CMP_EQ, datum(AT_EMPTY_PATH))});
+    built &= allow(context, SCMP_SYS(newfstatat),
+                   {SCMP_A0(SCMP_CMP_LE, datum(answer_socket), 0),
+                    SCMP_A3(SCMP_CMP_EQ, datum(AT_EMPTY_PATH), 0)});
     // Memory, but never executable: no code is loaded or made once the child reads.
     for (int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)})
         built &= allow(context, call, {SCMP_A2(SCMP_CMP_MASKED_EQ, datum(PROT_EXEC), 0)});
     // Its own limits, read only: another process's could be set to kill it.
-    built &=
-        allow(context, SCMP_SYS(prlimit64), {SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0)});
+    built &= allow(context, SCMP_SYS(prlimit64),
+                   {SCMP_A0(SCMP_CMP_EQ, 0, 0), SCMP_A2(SCMP_CMP_EQ, 0, 0)});
     // No threads and no processes: the stop watcher is started before the filter goes on.
     // clone3 hides its flags from the filter; glibc, told it does not exist, tries clone, which
     // the default refuses.

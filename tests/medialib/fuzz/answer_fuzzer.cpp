@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case Answer::Progress:
                 medialib::worker::decode_progress(frame->payload);
                 break;
+            case Answer::Accepted:
+            case Answer::Status:
             case Answer::Decoders:
             case Answer::Identity:
                 break;
