@@ -1,6 +1,7 @@
 #include "analysis_child.h"
 
 #include "child_limits.h"
+#include "linked_fork.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -308,17 +309,7 @@ void work_ahead() {
 } // namespace
 
 UniqueFd WaitingChild::fork(const EngineInterface& engine, const SyscallFilter& filter) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        return UniqueFd();
-    UniqueFd ours(ends[0]);
-    UniqueFd theirs(ends[1]);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ours = UniqueFd();
-        wait_for_request(engine, filter, theirs.get());
-    }
-    return child > 0 ? std::move(ours) : UniqueFd();
+    return fork_linked([&](int link) { wait_for_request(engine, filter, link); });
 }
 
 bool WaitingChild::ready(int wait_ms) {

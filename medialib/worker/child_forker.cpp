@@ -1,16 +1,15 @@
 #include "child_forker.h"
 
 #include "analysis_child.h"
+#include "child_limits.h"
+#include "linked_fork.h"
 #include "worker_protocol.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace medialib::worker {
@@ -137,21 +136,13 @@ bool send_child(int worker, const UniqueFd& child, bool tables_filled) {
 
 UniqueFd start_forker(const EngineInterface& engine, const SyscallFilter& filter,
                       int library_socket) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        return UniqueFd();
-    UniqueFd ours(ends[0]);
-    UniqueFd theirs(ends[1]);
-    const pid_t forker = ::fork();
-    if (forker == 0) {
-        ours = UniqueFd();
+    return fork_linked([&](int worker) {
         // The library sees its worker end by this socket's closing: no copy may stay open here.
         ::close(library_socket);
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() == 1)
+        if (!end_with_parent())
             _exit(1);
-        serve_worker(engine, filter, theirs.get());
-    }
-    return forker > 0 ? std::move(ours) : UniqueFd();
+        serve_worker(engine, filter, worker);
+    });
 }
 
 std::string encode_holdings(const Holdings& holdings) {

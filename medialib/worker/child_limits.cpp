@@ -32,9 +32,13 @@ bool move_to(int fd, int target) {
 
 } // namespace
 
+bool end_with_parent() {
+    return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() != 1;
+}
+
 bool prepare_waiting_child() {
-    // Ends with the worker (which ends with the library's process), whatever the child does.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() == 1)
+    // Ends with the process that forked it (which ends with the library's), whatever it does.
+    if (!end_with_parent())
         return false;
     bool limited = set_limit(RLIMIT_CORE, 0) && prctl(PR_SET_DUMPABLE, 0) == 0;
 #ifndef MEDIALIB_SANITIZED

@@ -24,8 +24,12 @@ struct ChildLimits {
 // failed: the child must not read then.
 bool confine_child(int file, int socket, ChildLimits limits);
 
+// Killed when the process that forked this one ends, and false when that has happened already.
+bool end_with_parent();
+
 // What confine_child sets that no request changes, for a child forked ahead of its request:
-// ends with the worker, no core dump, the memory limits. False when any of it failed.
+// ends with the process that forked it, no core dump, the memory limits. False when any of it
+// failed.
 bool prepare_waiting_child();
 
 // The processor time limit: SIGXCPU at the soft limit ends the child; the hard limit's SIGKILL
